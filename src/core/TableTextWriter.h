@@ -1,0 +1,34 @@
+// The table as text, streamed: the header line, then one line per row, cells
+// joined by the separator, CR LF between lines and none after the last.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class TTruthTable;
+
+enum class TSeparator : char { Tab = '\t', Comma = ',' };
+enum class TTextEncoding : std::uint8_t { Utf8, Cp1251 };
+
+class TByteSink {
+public:
+    virtual ~TByteSink() = default;
+    virtual void Write(const char* data, std::size_t size) = 0;
+};
+
+// Appends to a string.
+class TStringSink : public TByteSink {
+public:
+    explicit TStringSink(std::string& target) : FTarget(target) {}
+    void Write(const char* data, std::size_t size) override { FTarget.append(data, size); }
+
+private:
+    std::string& FTarget;
+};
+
+// The exact number of bytes WriteTableText produces.
+std::uint64_t TableTextSize(const TTruthTable& table, TSeparator separator, TTextEncoding encoding);
+
+// Never holds the whole text: writes it in chunks of bounded size.
+void WriteTableText(const TTruthTable& table, TSeparator separator, TTextEncoding encoding, TByteSink& sink);

@@ -1,0 +1,49 @@
+// A built truth table: n variables, 2^n assignment rows plus the header row.
+// Only the result column is stored (one bit per row); every other cell is
+// derived on demand, so even n = 26 costs 8 MiB.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TGlyphMode : std::uint8_t {
+    Letters,  // "И" / "Л"
+    Digits,   // "1" / "0"
+};
+
+class TTruthTable {
+public:
+    // variableLetters: the distinct letters of expression in alphabetical
+    // order (1..26 of them); result: bit i is the value in row i + 1, unused
+    // bits of the last word zero.
+    TTruthTable(std::string expression, std::string variableLetters, TGlyphMode glyphs,
+                std::vector<std::uint64_t> result);
+
+    int VariableCount() const { return static_cast<int>(FVariables.size()); }
+    int ColumnCount() const { return VariableCount() + 1; }
+    std::uint64_t RowCount() const { return (std::uint64_t{1} << VariableCount()) + 1; }
+    TGlyphMode GlyphMode() const { return FGlyphs; }
+    const std::string& Expression() const { return FExpression; }
+    const std::string& VariableLetters() const { return FVariables; }
+
+    // Row 1..2^n: the value of column 0..n-1 (digit of IntToBin(row - 1, n)) or
+    // of the result column n.
+    bool Value(int column, std::uint64_t row) const;
+
+    // The text of cell (column, row), UTF-8: the variable letters and the
+    // expression in row 0, a truth glyph elsewhere. Both indices in range.
+    std::string_view Cell(int column, std::uint64_t row) const;
+
+    // Rows whose result is true.
+    std::uint64_t TrueCount() const;
+
+    const std::vector<std::uint64_t>& ResultWords() const { return FResult; }
+
+private:
+    std::string FExpression;
+    std::string FVariables;
+    TGlyphMode FGlyphs;
+    std::vector<std::uint64_t> FResult;
+};
