@@ -16,8 +16,9 @@ enum class TGlyphMode : std::uint8_t {
 class TTruthTable {
 public:
     // variableLetters: the distinct letters of expression in alphabetical
-    // order (1..26 of them); result: bit i is the value in row i + 1, unused
-    // bits of the last word zero.
+    // order (1..26 of them); result: max(1, 2^(n-6)) words, bit i the value in
+    // row i + 1. Bits past row 2^n are cleared here. Raises
+    // std::invalid_argument for a letter count or word count out of range.
     TTruthTable(std::string expression, std::string variableLetters, TGlyphMode glyphs,
                 std::vector<std::uint64_t> result);
 

@@ -1,0 +1,150 @@
+#include "CliApp.h"
+
+#include <unistd.h>
+
+#include <istream>
+#include <system_error>
+
+#include "BitwiseParser.h"
+#include "EngineText.h"
+#include "ExpressionCheck.h"
+#include "FileDescriptorSink.h"
+#include "TruthTableBuilder.h"
+
+namespace {
+
+constexpr int kRejected = 1;
+constexpr int kUsage = 2;
+
+void WriteText(TByteSink& sink, std::string_view text) { sink.Write(text.data(), text.size()); }
+
+}  // namespace
+
+TCliApp::TCliApp(int out, int err, std::istream& in) : FOut(out), FErr(err), FIn(in) {}
+
+int TCliApp::Run(const std::vector<std::string>& args)
+{
+    TFileDescriptorSink out(FOut);
+    try {
+        TCliOptions options;
+        try {
+            options = ParseCliOptions(args);
+        } catch (const ECliUsageError& e) {
+            TFileDescriptorSink err(FErr);
+            WriteText(err, std::string("kestravin-cli: ") + e.what() + "\n");
+            WriteText(err, CliSynopsis);
+            err.Flush();
+            return kUsage;
+        }
+        const int status = RunCommand(options, out);
+        out.Flush();
+        return status;
+    } catch (const std::system_error& e) {
+        if (e.code() == std::errc::broken_pipe) return 0;
+        Failure(e.what());
+        return kRejected;
+    } catch (const std::exception& e) {
+        Failure(e.what());
+        return kRejected;
+    }
+}
+
+void TCliApp::Failure(std::string_view what)
+{
+    // Standard output may be what failed: this line goes to standard error alone.
+    try {
+        TFileDescriptorSink err(FErr);
+        WriteText(err, "kestravin-cli: ");
+        WriteText(err, what);
+        WriteText(err, "\n");
+        err.Flush();
+    } catch (const std::system_error&) {
+    }
+}
+
+int TCliApp::RunCommand(const TCliOptions& options, TFileDescriptorSink& out)
+{
+    switch (options.Command) {
+    case TCliOptions::ccHelp: WriteText(out, CliHelpText); return 0;
+    case TCliOptions::ccCount: return Count(options.Operands.front(), out);
+    case TCliOptions::ccCheck: return Check(options.Operands.front(), out);
+    case TCliOptions::ccEval: return Eval(options.Operands, out);
+    case TCliOptions::ccTable: break;
+    }
+    return Table(options, out);
+}
+
+int TCliApp::Table(const TCliOptions& options, TFileDescriptorSink& out)
+{
+    const TCalculateResult result = TTruthTableBuilder::Calculate(options.Operands.front(), options.Glyphs);
+    if (result.End != TCalculateResult::ceTable) {
+        Error(result.Message, out);
+        return kRejected;
+    }
+    WriteTableText(*result.Table, options.Separator, options.Encoding, out);
+    WriteText(out, "\r\n");
+    return 0;
+}
+
+int TCliApp::Count(const std::string& expression, TFileDescriptorSink& out)
+{
+    const TCalculateResult result = TTruthTableBuilder::Calculate(expression, TGlyphMode::Digits);
+    if (result.End != TCalculateResult::ceTable) {
+        Error(result.Message, out);
+        return kRejected;
+    }
+    WriteText(out, std::to_string(result.Table->TrueCount()) + "\n");
+    return 0;
+}
+
+int TCliApp::Check(const std::string& expression, TFileDescriptorSink& out)
+{
+    try {
+        const TCheckResult result = CheckExpression(expression);
+        if (!result.Passed) {
+            Error(result.Message, out);
+            return kRejected;
+        }
+        WriteText(out, result.Message + "\n");
+        return 0;
+    } catch (const EConvertError& e) {
+        Error(e.what(), out);
+        return kRejected;
+    }
+}
+
+int TCliApp::Eval(const std::vector<std::string>& statements, TFileDescriptorSink& out)
+{
+    TBitwiseParser parser;
+    bool allPassed = true;
+    auto evaluate = [&](const std::string& statement) {
+        try {
+            WriteText(out, std::to_string(EvaluateText(parser, statement)) + "\n");
+        } catch (const EBitwiseParserError& e) {
+            Error(e.what(), out);
+            allPassed = false;
+        } catch (const EConvertError& e) {
+            Error(e.what(), out);
+            allPassed = false;
+        }
+    };
+    if (!statements.empty()) {
+        for (const std::string& statement : statements) evaluate(statement);
+    } else {
+        std::string line;
+        while (std::getline(FIn, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            evaluate(line);
+        }
+    }
+    return allPassed ? 0 : kRejected;
+}
+
+void TCliApp::Error(std::string_view message, TFileDescriptorSink& out)
+{
+    out.Flush();
+    TFileDescriptorSink err(FErr);
+    WriteText(err, message);
+    WriteText(err, "\n");
+    err.Flush();
+}

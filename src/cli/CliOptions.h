@@ -1,0 +1,33 @@
+// The command line of kestravin-cli, parsed.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "TableTextWriter.h"
+#include "TruthTable.h"
+
+// A command line that asks for nothing kestravin-cli does; the message is
+// one line without the program name.
+class ECliUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TCliOptions {
+    enum TCommand { ccTable, ccCount, ccCheck, ccEval, ccHelp };
+    TCommand Command = ccTable;
+    TGlyphMode Glyphs = TGlyphMode::Letters;
+    TSeparator Separator = TSeparator::Tab;
+    TTextEncoding Encoding = TTextEncoding::Utf8;
+    std::vector<std::string> Operands;  // the EXPRESSION, or the STATEMENTs of --eval
+};
+
+// args: the arguments after the program name. Options may stand anywhere
+// before "--"; everything after it is an operand, so -A can be an expression.
+// --help wins over everything else. Raises ECliUsageError.
+TCliOptions ParseCliOptions(const std::vector<std::string>& args);
+
+extern const char* const CliSynopsis;  // the usage lines
+extern const char* const CliHelpText;  // CliSynopsis and what each form does

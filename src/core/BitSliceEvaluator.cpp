@@ -1,0 +1,192 @@
+#include "BitSliceEvaluator.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "BitwiseParser.h"
+
+namespace {
+
+constexpr std::size_t kBlockWords = 64;
+// Scratch slots of a block must stay in L2; deep code gets narrower blocks.
+constexpr std::size_t kSlotBudgetBytes = 256 * 1024;
+
+// Row i of a word holds bit k of i: the first six bits change inside a word,
+// the next six from word to word of a 64-word block, the rest per block.
+struct TPatterns {
+    std::uint64_t Low[6][kBlockWords];
+    std::uint64_t Mid[6][kBlockWords];
+    std::uint64_t Zeros[kBlockWords];
+    std::uint64_t Ones[kBlockWords];
+
+    TPatterns()
+    {
+        constexpr std::uint64_t low[6] = {
+            0xAAAAAAAAAAAAAAAAu, 0xCCCCCCCCCCCCCCCCu, 0xF0F0F0F0F0F0F0F0u,
+            0xFF00FF00FF00FF00u, 0xFFFF0000FFFF0000u, 0xFFFFFFFF00000000u,
+        };
+        for (std::size_t w = 0; w < kBlockWords; ++w) {
+            for (int k = 0; k < 6; ++k) {
+                Low[k][w] = low[k];
+                Mid[k][w] = ((w >> k) & 1) ? ~std::uint64_t{0} : 0;
+            }
+            Zeros[w] = 0;
+            Ones[w] = ~std::uint64_t{0};
+        }
+    }
+};
+
+const TPatterns& Patterns()
+{
+    static const TPatterns patterns;
+    return patterns;
+}
+
+template <TOpCode Op>
+inline std::uint64_t Combine(std::uint64_t a, std::uint64_t b)
+{
+    if constexpr (Op == TOpCode::And) return a & b;
+    if constexpr (Op == TOpCode::Xor) return a ^ b;
+    return a | b;
+}
+
+// The one word loop; d is either a itself or apart from both inputs, which
+// lets the compiler vectorise either form without overlap checks.
+template <TOpCode Op>
+inline __attribute__((always_inline)) void Loop(std::uint64_t* d, const std::uint64_t* a, const std::uint64_t* b,
+                                                std::uint64_t ma, std::uint64_t mb, std::size_t count)
+{
+    if (d == a) {
+        std::uint64_t* __restrict io = d;
+        const std::uint64_t* __restrict in = b;
+        for (std::size_t i = 0; i < count; ++i) io[i] = Combine<Op>(io[i] ^ ma, in[i] ^ mb);
+    } else {
+        std::uint64_t* __restrict out = d;
+        const std::uint64_t* __restrict x = a;
+        const std::uint64_t* __restrict y = b;
+        for (std::size_t i = 0; i < count; ++i) out[i] = Combine<Op>(x[i] ^ ma, y[i] ^ mb);
+    }
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void ApplyWords(TOpCode op, std::uint64_t* d, const std::uint64_t* a, const std::uint64_t* b, std::uint64_t ma,
+                std::uint64_t mb, std::size_t count)
+{
+    switch (op) {
+    case TOpCode::And: Loop<TOpCode::And>(d, a, b, ma, mb, count); break;
+    case TOpCode::Xor: Loop<TOpCode::Xor>(d, a, b, ma, mb, count); break;
+    default: Loop<TOpCode::Or>(d, a, b, ma, mb, count); break;
+    }
+}
+
+}  // namespace
+
+TBitSliceEvaluator::TBitSliceEvaluator(const TBitwiseProgram& program, std::string_view variableLetters)
+    : FVariables(static_cast<int>(variableLetters.size()))
+{
+    if (FVariables < 1 || FVariables > 26) throw std::invalid_argument("a truth table has 1 to 26 variables");
+    // Variable j of the table holds row-index bit n-1-j.
+    int bitOfVariable[26];
+    std::fill(std::begin(bitOfVariable), std::end(bitOfVariable), -1);
+    for (int j = 0; j < FVariables; ++j) bitOfVariable[variableLetters[j] - 'A'] = FVariables - 1 - j;
+
+    // An operand is a source with a pending complement; "!" only flips it, and
+    // a push emits nothing, so the code is one instruction per binary operator.
+    struct TOperand {
+        std::uint32_t Source;
+        std::uint64_t Mask;
+    };
+    std::vector<TOperand> stack;
+    std::vector<std::uint32_t> freeSlots;
+    auto isSlot = [](const TOperand& o) { return o.Source >= kFirstSlot; };
+
+    for (const TInstruction& in : program.Code) {
+        switch (in.Op) {
+        case TOpCode::PushVar:
+            if (in.Operand < 0 || in.Operand >= 26 || bitOfVariable[in.Operand] < 0)
+                throw std::invalid_argument("the code reads a variable that is not a column of the table");
+            stack.push_back(TOperand{static_cast<std::uint32_t>(bitOfVariable[in.Operand]), 0});
+            break;
+        case TOpCode::Not:
+            if (stack.empty()) throw std::invalid_argument("malformed code");
+            stack.back().Mask = ~stack.back().Mask;
+            break;
+        case TOpCode::And:
+        case TOpCode::Xor:
+        case TOpCode::Or: {
+            if (stack.size() < 2) throw std::invalid_argument("malformed code");
+            TOperand b = stack.back();
+            stack.pop_back();
+            TOperand a = stack.back();
+            stack.pop_back();
+            // All three operators commute: put a slot first so it can take the result.
+            if (!isSlot(a) && isSlot(b)) std::swap(a, b);
+            std::uint32_t dst;
+            if (isSlot(a)) {
+                dst = a.Source;
+                if (isSlot(b)) freeSlots.push_back(b.Source);
+            } else if (!freeSlots.empty()) {
+                dst = freeSlots.back();
+                freeSlots.pop_back();
+            } else {
+                dst = kFirstSlot + FSlotCount++;
+            }
+            FCode.push_back(TWordInstruction{in.Op, dst, a.Source, b.Source, a.Mask, b.Mask});
+            stack.push_back(TOperand{dst, 0});
+            break;
+        }
+        default:
+            throw std::invalid_argument("the code holds a number, a negation or an assignment");
+        }
+    }
+    if (stack.size() != 1) throw std::invalid_argument("malformed code");
+
+    const TOperand result = stack.back();
+    if (FCode.empty()) {
+        FCode.push_back(TWordInstruction{TOpCode::Xor, kOutput, result.Source, kZeros, result.Mask, 0});
+        return;
+    }
+    // The last instruction writes the result itself, its complement folded in:
+    // !(a^b) = !a^b, !(a&b) = !a|!b, !(a|b) = !a&!b.
+    TWordInstruction& last = FCode.back();
+    last.Dst = kOutput;
+    if (result.Mask != 0) {
+        last.MaskA = ~last.MaskA;
+        if (last.Op != TOpCode::Xor) {
+            last.MaskB = ~last.MaskB;
+            last.Op = last.Op == TOpCode::And ? TOpCode::Or : TOpCode::And;
+        }
+    }
+}
+
+std::vector<std::uint64_t> TBitSliceEvaluator::Run() const
+{
+    const TPatterns& patterns = Patterns();
+    const std::size_t words = FVariables <= 6 ? 1 : std::size_t{1} << (FVariables - 6);
+    std::size_t blockWords = std::min(words, kBlockWords);
+    while (blockWords > 1 && FSlotCount * blockWords * sizeof(std::uint64_t) > kSlotBudgetBytes) blockWords /= 2;
+
+    std::vector<std::uint64_t> result(words);
+    std::vector<std::uint64_t> slots(std::size_t{FSlotCount} * blockWords);
+    std::vector<const std::uint64_t*> sources(kFirstSlot + FSlotCount);
+    sources[kZeros] = patterns.Zeros;
+    sources[kOnes] = patterns.Ones;
+    for (std::uint32_t s = 0; s < FSlotCount; ++s) sources[kFirstSlot + s] = slots.data() + s * blockWords;
+    for (int k = 0; k < 6; ++k) sources[k] = patterns.Low[k];
+
+    for (std::size_t first = 0; first < words; first += blockWords) {
+        for (int k = 6; k < FVariables; ++k) {
+            if (k < 12)
+                sources[k] = patterns.Mid[k - 6] + first % kBlockWords;
+            else
+                sources[k] = ((first >> (k - 6)) & 1) ? patterns.Ones : patterns.Zeros;
+        }
+        std::uint64_t* const output = result.data() + first;
+        sources[kOutput] = output;
+        for (const TWordInstruction& in : FCode) {
+            std::uint64_t* const dst = in.Dst == kOutput ? output : slots.data() + (in.Dst - kFirstSlot) * blockWords;
+            ApplyWords(in.Op, dst, sources[in.A], sources[in.B], in.MaskA, in.MaskB, blockWords);
+        }
+    }
+    return result;
+}

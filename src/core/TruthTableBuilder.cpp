@@ -1,0 +1,64 @@
+#include "TruthTableBuilder.h"
+
+#include <cstdio>
+
+#include "BitSliceEvaluator.h"
+#include "BitwiseParser.h"
+#include "EngineText.h"
+
+namespace {
+
+bool IsAcceptedCharacter(unsigned char c)
+{
+    switch (c) {
+    case ' ': case '!': case '&': case '(': case ')': case '^': case '|':
+        return true;
+    default:
+        return c >= 'A' && c <= 'Z';
+    }
+}
+
+}  // namespace
+
+TCalculateResult TTruthTableBuilder::Calculate(std::string_view expression, TGlyphMode glyphs)
+{
+    TCalculateResult result;
+    // One byte per character, so i is a character position of the text.
+    const std::string bytes = ToEngineBytes(expression);
+
+    bool inSet[26] = {};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (!IsAcceptedCharacter(c)) {
+            char message[96];
+            std::snprintf(message, sizeof message, "Недопустимый символ в позиции %d.", static_cast<int>(i + 1));
+            result.End = TCalculateResult::ceRejectedCharacter;
+            result.Message = message;
+            result.SelStart = static_cast<int>(i);
+            result.SelLength = 1;
+            return result;
+        }
+        if (c >= 'A' && c <= 'Z') inSet[c - 'A'] = true;
+    }
+
+    std::string letters;
+    for (int k = 0; k < 26; ++k)
+        if (inSet[k]) letters += static_cast<char>('A' + k);
+
+    TBitwiseParser parser;
+    try {
+        EvaluateText(parser, expression);
+    } catch (const EBitwiseParserError& e) {
+        result.End = TCalculateResult::ceSyntaxError;
+        result.Message = e.what();
+        result.SelStart = e.Position;
+        result.SelLength = 0;
+        return result;
+    }
+
+    const TBitSliceEvaluator evaluator(parser.Compile(bytes), letters);
+    result.End = TCalculateResult::ceTable;
+    result.Table = std::make_shared<const TTruthTable>(std::string(expression), std::move(letters), glyphs,
+                                                       evaluator.Run());
+    return result;
+}
