@@ -1,0 +1,88 @@
+// The main window: expression box, tool bar, truth-table grid and the two
+// choice menus. It wires the widgets to the core and holds no table logic.
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class TImageList;
+class TStringGrid;
+class TTruthTableModel;
+
+class TfrmMain : public QWidget {
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+
+    // Above this many bytes of UTF-8 text Copy refuses: the text, its UTF-16
+    // form for the clipboard and the clipboard's own UTF-8 copy for a reader
+    // would take well over 2 GiB. 22 variables fit; 23 in letter mode do not.
+    static constexpr std::uint64_t MaxClipboardTextBytes = std::uint64_t{512} << 20;
+
+    // The layout's area inside the inner border, at first.
+    static constexpr int LayoutWidth = 297;
+    static constexpr int LayoutHeight = 245;
+    static constexpr int InnerBorder = 2;
+
+    QToolBar* tlbMain;
+    QToolButton* btnCalculate;
+    QLineEdit* edExpression;
+    TStringGrid* strgTable;
+    QLabel* lblExpr;
+    TImageList* imgMain;
+    QToolButton* btnCheck;
+    QAction* ToolButton1;
+    QToolButton* btnCopy;
+    QAction* ToolButton2;
+    QToolButton* btnHelp;
+    QAction* ToolButton4;
+    QToolButton* btnAbout;
+    QToolButton* btnExit;
+    QObject* ActionList1;
+    QAction* HelpContents1;
+    QMenu* CalculateMenu;
+    QAction* TrueFalseCalculate;
+    QAction* OneZeroCalculate;
+    QMenu* CopyMenu;
+    QAction* CommaSep;
+    QAction* TabSep;
+
+    TTruthTableModel* TableModel() const { return FTableModel; }
+
+    void btnCalculateClick(QObject* Sender);
+    void btnCheckClick(QObject* Sender);
+    void edExpressionChange(QObject* Sender);
+    void btnCopyClick(QObject* Sender);
+    void btnExitClick(QObject* Sender);
+    void btnAboutClick(QObject* Sender);
+    void strgTableDrawCell(QObject* Sender, int ACol, int ARow, const QRect& Rect);
+    void TrueFalseCalculateClick(QObject* Sender);
+    void SepChangeCopy(QObject* Sender);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateActions();
+    void CreateToolBar();
+    void CreateConnections();
+    QToolButton* CreateToolButton(const char* name, int image, const QString& hint);
+    QAction* CreateSeparator(const char* name);
+    QAction* CreateMenuItem(QMenu* menu, QActionGroup* group, const char* name, const QString& caption, int image);
+    void PlaceControls();
+    void UpdateMinimumSize();
+    // Character positions of the text (code points) to the box's UTF-16 units.
+    void SelectCharacters(int start, int length);
+
+    TTruthTableModel* FTableModel;
+};
