@@ -7,15 +7,16 @@
 
 namespace {
 
-constexpr std::size_t kBlockWords = 64;
+constexpr std::size_t kBlockWords = 256;
+constexpr int kBlockBits = 8;  // log2 kBlockWords
 // Scratch slots of a block must stay in L2; deep code gets narrower blocks.
 constexpr std::size_t kSlotBudgetBytes = 256 * 1024;
 
 // Row i of a word holds bit k of i: the first six bits change inside a word,
-// the next six from word to word of a 64-word block, the rest per block.
+// the next kBlockBits from word to word of a block, the rest per block.
 struct TPatterns {
     std::uint64_t Low[6][kBlockWords];
-    std::uint64_t Mid[6][kBlockWords];
+    std::uint64_t Mid[kBlockBits][kBlockWords];
     std::uint64_t Zeros[kBlockWords];
     std::uint64_t Ones[kBlockWords];
 
@@ -26,10 +27,8 @@ struct TPatterns {
             0xFF00FF00FF00FF00u, 0xFFFF0000FFFF0000u, 0xFFFFFFFF00000000u,
         };
         for (std::size_t w = 0; w < kBlockWords; ++w) {
-            for (int k = 0; k < 6; ++k) {
-                Low[k][w] = low[k];
-                Mid[k][w] = ((w >> k) & 1) ? ~std::uint64_t{0} : 0;
-            }
+            for (int k = 0; k < 6; ++k) Low[k][w] = low[k];
+            for (int k = 0; k < kBlockBits; ++k) Mid[k][w] = ((w >> k) & 1) ? ~std::uint64_t{0} : 0;
             Zeros[w] = 0;
             Ones[w] = ~std::uint64_t{0};
         }
@@ -68,18 +67,25 @@ inline __attribute__((always_inline)) void Loop(std::uint64_t* d, const std::uin
     }
 }
 
+}  // namespace
+
+// Dispatched once per block, so the word loops inline with the widest vectors
+// the machine has.
 __attribute__((target_clones("avx512f", "avx2", "default")))
-void ApplyWords(TOpCode op, std::uint64_t* d, const std::uint64_t* a, const std::uint64_t* b, std::uint64_t ma,
-                std::uint64_t mb, std::size_t count)
+void TBitSliceEvaluator::RunBlock(const TWordInstruction* code, std::size_t size, const std::uint64_t* const* sources,
+                                  std::uint64_t* slots, std::uint64_t* output, std::size_t words)
 {
-    switch (op) {
-    case TOpCode::And: Loop<TOpCode::And>(d, a, b, ma, mb, count); break;
-    case TOpCode::Xor: Loop<TOpCode::Xor>(d, a, b, ma, mb, count); break;
-    default: Loop<TOpCode::Or>(d, a, b, ma, mb, count); break;
+    for (const TWordInstruction* in = code; in != code + size; ++in) {
+        std::uint64_t* const d = in->Dst == kOutput ? output : slots + (in->Dst - kFirstSlot) * words;
+        const std::uint64_t* const a = sources[in->A];
+        const std::uint64_t* const b = sources[in->B];
+        switch (in->Op) {
+        case TOpCode::And: Loop<TOpCode::And>(d, a, b, in->MaskA, in->MaskB, words); break;
+        case TOpCode::Xor: Loop<TOpCode::Xor>(d, a, b, in->MaskA, in->MaskB, words); break;
+        default: Loop<TOpCode::Or>(d, a, b, in->MaskA, in->MaskB, words); break;
+        }
     }
 }
-
-}  // namespace
 
 TBitSliceEvaluator::TBitSliceEvaluator(const TBitwiseProgram& program, std::string_view variableLetters)
     : FVariables(static_cast<int>(variableLetters.size()))
@@ -176,17 +182,12 @@ std::vector<std::uint64_t> TBitSliceEvaluator::Run() const
 
     for (std::size_t first = 0; first < words; first += blockWords) {
         for (int k = 6; k < FVariables; ++k) {
-            if (k < 12)
+            if (k < 6 + kBlockBits)
                 sources[k] = patterns.Mid[k - 6] + first % kBlockWords;
             else
                 sources[k] = ((first >> (k - 6)) & 1) ? patterns.Ones : patterns.Zeros;
         }
-        std::uint64_t* const output = result.data() + first;
-        sources[kOutput] = output;
-        for (const TWordInstruction& in : FCode) {
-            std::uint64_t* const dst = in.Dst == kOutput ? output : slots.data() + (in.Dst - kFirstSlot) * blockWords;
-            ApplyWords(in.Op, dst, sources[in.A], sources[in.B], in.MaskA, in.MaskB, blockWords);
-        }
+        RunBlock(FCode.data(), FCode.size(), sources.data(), slots.data(), result.data() + first, blockWords);
     }
     return result;
 }

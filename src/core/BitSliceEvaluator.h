@@ -24,8 +24,8 @@ public:
     std::vector<std::uint64_t> Run() const;
 
 private:
-    // Sources 0..25 are the row-index bits, then the constants and the result,
-    // then the scratch slots.
+    // Operand ids: 0..25 the row-index bits, then the two constants; kOutput
+    // is the result as a destination; from kFirstSlot on, scratch slots.
     static constexpr std::uint32_t kZeros = 26, kOnes = 27, kOutput = 28, kFirstSlot = 29;
 
     struct TWordInstruction {
@@ -33,6 +33,9 @@ private:
         std::uint32_t Dst, A, B;
         std::uint64_t MaskA, MaskB;  // xor-ed into the operand: the folded "!"
     };
+
+    static void RunBlock(const TWordInstruction* code, std::size_t size, const std::uint64_t* const* sources,
+                         std::uint64_t* slots, std::uint64_t* output, std::size_t words);
 
     int FVariables;
     std::vector<TWordInstruction> FCode;

@@ -1,0 +1,178 @@
+// kestravin-cli as a user runs it: the real binary, its bytes on standard
+// output, its text on standard error, its exit status.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct TRun {
+    std::string Out, Err;
+    int Status = -1;
+};
+
+class TChild {
+public:
+    TChild(const std::vector<std::string>& args, const std::string& input)
+    {
+        int in[2], out[2], err[2];
+        if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+        std::vector<char*> argv{const_cast<char*>(KESTRAVIN_CLI_PATH)};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        if (posix_spawn(&FPid, KESTRAVIN_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0)
+            throw std::runtime_error("posix_spawn");
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        close(err[1]);
+        // Small inputs only: they fit the pipe, so writing cannot block.
+        if (!input.empty() && write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+            throw std::runtime_error("write");
+        close(in[1]);
+        Out = out[0];
+        Err = err[0];
+    }
+
+    // Reads both streams to their ends (or standard output up to limit, then
+    // closes it as a reader that has had enough would), then waits.
+    TRun Finish(std::size_t limit = std::string::npos)
+    {
+        TRun run;
+        pollfd fds[2] = {{Out, POLLIN, 0}, {Err, POLLIN, 0}};
+        std::string* texts[2] = {&run.Out, &run.Err};
+        int open = 2;
+        while (open > 0) {
+            poll(fds, 2, -1);
+            for (int i = 0; i < 2; ++i) {
+                if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+                char buffer[65536];
+                const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+                if (got > 0) texts[i]->append(buffer, static_cast<std::size_t>(got));
+                if (got <= 0 || (i == 0 && texts[0]->size() >= limit)) {
+                    close(fds[i].fd);
+                    fds[i].fd = -1;
+                    --open;
+                }
+            }
+        }
+        waitpid(FPid, &run.Status, 0);
+        return run;
+    }
+
+private:
+    pid_t FPid = -1;
+    int Out = -1, Err = -1;
+};
+
+TRun RunCli(const std::vector<std::string>& args, const std::string& input = "")
+{
+    return TChild(args, input).Finish();
+}
+
+int ExitCode(const TRun& run) { return WIFEXITED(run.Status) ? WEXITSTATUS(run.Status) : -1; }
+
+struct TCase {
+    std::vector<std::string> Args;
+    std::string Out, Err;
+    int Status;
+};
+
+TEST(KestravinCli, CommandsEndToEnd)
+{
+    const TCase cases[] = {
+        {{"A&!B"}, "A\tB\tA&!B\r\nЛ\tЛ\tЛ\r\nЛ\tИ\tЛ\r\nИ\tЛ\tИ\r\nИ\tИ\tЛ\r\n", "", 0},
+        {{"--encoding", "cp1251", "A&!B"},
+         "A\tB\tA&!B\r\n\xCB\t\xCB\t\xCB\r\n\xCB\t\xC8\t\xCB\r\n\xC8\t\xCB\t\xC8\r\n\xC8\t\xC8\t\xCB\r\n", "", 0},
+        {{"--digits", "--comma", "A&!B"}, "A,B,A&!B\r\n0,0,0\r\n0,1,0\r\n1,0,1\r\n1,1,0\r\n", "", 0},
+        {{"B^C&A", "--digits"},
+         "A\tB\tC\tB^C&A\r\n0\t0\t0\t0\r\n0\t0\t1\t0\r\n0\t1\t0\t1\r\n0\t1\t1\t1\r\n"
+         "1\t0\t0\t0\r\n1\t0\t1\t1\r\n1\t1\t0\t1\r\n1\t1\t1\t0\r\n",
+         "", 0},
+        {{"--digits", "--encoding=utf-8", "--", "A | B"}, "A\tB\tA | B\r\n0\t0\t0\r\n0\t1\t1\r\n1\t0\t1\r\n1\t1\t1\r\n", "", 0},
+        {{"A=1"}, "", "Недопустимый символ в позиции 2.\n", 1},
+        {{"A&Б|1"}, "", "Недопустимый символ в позиции 3.\n", 1},
+        {{"--", "-A"}, "", "Недопустимый символ в позиции 1.\n", 1},
+        {{"A&(B|C"}, "", "Непарные скобки в позиции 6\n", 1},
+        {{""}, "", "Выражение отсутствует!\n", 1},
+        {{"--count", "A|B"}, "3\n", "", 0},
+        {{"--count", "A&!A"}, "0\n", "", 0},
+        {{"--count", "A|B|C|D|E|F|G|H|I|J|K|L|M|N|O|P|Q|R|S|T|U|V|W|X|Y|Z"}, "67108863\n", "", 0},
+        {{"--count", "A&"}, "", "Ошибка синтаксиса в позиции 2\n", 1},
+        {{"--check", "A&!B"}, "Ошибок в выражении не обнаружено\n", "", 0},
+        {{"--check", "--", "-1&A=2"}, "", "Ошибка синтаксиса в позиции 5\n", 1},
+        {{"--check", "A|12Ы"}, "", "'12Ы' is not a valid integer value\n", 1},
+        {{"--eval", "a=5", "A", "A=!A", "A B", "Alpha", "0x", "--", "-(!2147483647)"},
+         "5\n5\n-6\n-6\n-2147483648\n", "Ошибка синтаксиса в позиции 3\n'0x' is not a valid integer value\n", 1},
+        {{"--eval", "B=7"}, "7\n", "", 0},
+    };
+    for (const TCase& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.Args) shown += " '" + arg + "'";
+        const TRun run = RunCli(c.Args);
+        EXPECT_EQ(run.Out, c.Out) << shown;
+        EXPECT_EQ(run.Err, c.Err) << shown;
+        EXPECT_EQ(ExitCode(run), c.Status) << shown;
+    }
+}
+
+TEST(KestravinCli, EvalReadsStatementsFromStandardInput)
+{
+    const TRun run = RunCli({"--eval"}, "A=3\r\nA|4\n\nB=A^1\nB");
+    EXPECT_EQ(run.Out, "3\n7\n2\n2\n");
+    EXPECT_EQ(run.Err, "Выражение отсутствует!\n");
+    EXPECT_EQ(ExitCode(run), 1);
+}
+
+TEST(KestravinCli, UsageErrors)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {"-A"}, {"--bogus", "A"}, {"A", "B"}, {"--count"}, {"--count", "--eval", "A"},
+        {"--digits", "--count", "A"}, {"--encoding", "koi8-r", "A"}, {"--encoding"},
+    };
+    for (const auto& args : cases) {
+        const TRun run = RunCli(args);
+        EXPECT_EQ(ExitCode(run), 2) << (args.empty() ? "(none)" : args.front());
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err.rfind("kestravin-cli: ", 0), 0u) << run.Err;
+        EXPECT_NE(run.Err.find("Usage: kestravin-cli"), std::string::npos) << run.Err;
+    }
+    const TRun help = RunCli({"A", "--help", "--bogus"});
+    EXPECT_EQ(ExitCode(help), 0);
+    EXPECT_EQ(help.Out.rfind("Usage: kestravin-cli", 0), 0u);
+    EXPECT_EQ(help.Err, "");
+}
+
+TEST(KestravinCli, ClosedPipeEndsQuietly)
+{
+    // 2^22 rows: far more than a pipe holds once the reader has gone.
+    const TRun run = TChild({"--digits", "A|B|C|D|E|F|G|H|I|J|K|L|M|N|O|P|Q|R|S|T|U|V"}, "").Finish(100);
+    EXPECT_EQ(run.Out.substr(0, 4), "A\tB\t");
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(ExitCode(run), 0);
+}
+
+TEST(KestravinCli, LargeTableArrivesWhole)
+{
+    const TRun run = RunCli({"--digits", "--comma", "A^B^C^D^E^F^G^H^I^J^K^L^M^N^O^P"});
+    ASSERT_EQ(ExitCode(run), 0);
+    const std::size_t rows = std::size_t{1} << 16;
+    EXPECT_EQ(run.Out.size(), 16 * 2 + 31 + 2 + rows * (17 * 2 - 1 + 2));
+    EXPECT_EQ(run.Out.substr(run.Out.size() - 37), "\r\n1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,0\r\n");
+}
+
+}  // namespace
