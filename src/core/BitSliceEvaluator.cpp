@@ -1,5 +1,7 @@
 #include "BitSliceEvaluator.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -34,6 +36,17 @@ struct TPatterns {
         }
     }
 };
+
+// Faulting in 8 MiB page by page costs more than computing it; ask for 2 MiB
+// pages before the memory is first touched. Only a hint: failure changes nothing.
+void AdviseHugePages(void* memory, std::size_t bytes)
+{
+    constexpr std::uintptr_t kHugePage = 2 << 20;
+    if (bytes < 2 * kHugePage) return;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(memory) + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(memory) + bytes) & ~(kHugePage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
 
 const TPatterns& Patterns()
 {
@@ -172,7 +185,10 @@ std::vector<std::uint64_t> TBitSliceEvaluator::Run() const
     std::size_t blockWords = std::min(words, kBlockWords);
     while (blockWords > 1 && FSlotCount * blockWords * sizeof(std::uint64_t) > kSlotBudgetBytes) blockWords /= 2;
 
-    std::vector<std::uint64_t> result(words);
+    std::vector<std::uint64_t> result;
+    result.reserve(words);
+    AdviseHugePages(result.data(), words * sizeof(std::uint64_t));
+    result.resize(words);
     std::vector<std::uint64_t> slots(std::size_t{FSlotCount} * blockWords);
     std::vector<const std::uint64_t*> sources(kFirstSlot + FSlotCount);
     sources[kZeros] = patterns.Zeros;

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The truth table's speed and memory figures, as medians: builds the benchmarks
+# and kestravin-cli in $KESTRAVIN_BUILD_DIR (default build/), then measures.
+# Needs hyperfine (scripts/install-deps.sh installs it). Takes a few minutes:
+# the row-by-row runs at 20 variables are slow on purpose.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KESTRAVIN_BUILD_DIR:-$root/build}
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRAVIN_BUILD_BENCHMARKS=ON > "$build.configure.log" 2>&1 \
+  || { cat "$build.configure.log"; exit 1; }
+cmake --build "$build" -j2 --target truth_table_bench kestravin-cli > /dev/null
+
+cli=$build/src/cli/kestravin-cli
+bench=$build/bench/truth_table_bench
+expr26=$(cat "$root/bench/expression-26.txt")
+expr24='(A|B)&(C^D)|!(E&F)^G&H|I&(J^K)|L&!M^N|O&P&Q|R^S&T|U&(V|W)^X'
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# median_ms CSV-FILE ROW: the median of a hyperfine CSV row (1-based), in ms.
+median_ms() { awk -F, -v row="$2" 'NR == row + 1 { printf "%.1f", $4 * 1000 }' "$1"; }
+# bench_ms CSV-FILE NAME: the real time of a Google Benchmark aggregate, in ms.
+bench_ms() { awk -F, -v name="\"$2\"" '$1 == name { printf "%.3f", $3 }' "$1"; }
+
+echo "== Result bitset and Calculate in process, one thread (Google Benchmark, median of 5)"
+"$bench" --benchmark_filter='BM_ResultBitset|BM_Calculate|BM_TableText' --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true --benchmark_format=csv 2> /dev/null > "$tmp/fast.csv"
+for name in BM_ResultBitset/26 BM_Calculate/16 BM_Calculate/20 BM_Calculate/26 BM_TableText; do
+  printf '%-22s %10s ms\n' "$name" "$(bench_ms "$tmp/fast.csv" "$name/real_time_median")"
+done
+
+echo "== Row by row, statement strings on one engine (median of 3)"
+"$bench" --benchmark_filter='BM_RowByRow' --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true --benchmark_format=csv 2> /dev/null > "$tmp/slow.csv"
+for n in 16 20; do
+  slow=$(bench_ms "$tmp/slow.csv" "BM_RowByRow/$n/iterations:1/real_time_median")
+  fast=$(bench_ms "$tmp/fast.csv" "BM_Calculate/$n/real_time_median")
+  awk -v n="$n" -v s="$slow" -v f="$fast" 'BEGIN { printf "n = %d: row by row %.0f ms, Calculate %.3f ms, ratio %.0f\n", n, s, f, s / f }'
+done
+
+echo "== kestravin-cli --count, 26 variables, whole process (hyperfine, median of 30)"
+hyperfine -N --warmup 3 --runs 30 --export-csv "$tmp/count.csv" "$cli --count '$expr26'" > /dev/null
+echo "wall $(median_ms "$tmp/count.csv" 1) ms"
+peak=$(for i in 1 2 3 4 5; do /usr/bin/time -f %M "$cli" --count "$expr26" 2>&1 > /dev/null; done | sort -n | sed -n 3p)
+echo "peak resident $((peak / 1024)) MiB (/usr/bin/time, median of 5)"
+
+echo "== 24-variable table in digits with tabs to /dev/null, side by side with dd (hyperfine, median of 30)"
+bytes=$("$cli" --digits "$expr24" | wc -c)
+hyperfine -N --warmup 3 --runs 30 --export-csv "$tmp/text.csv" \
+  "$cli --digits '$expr24'" \
+  "dd if=/dev/zero of=/dev/null bs=1M count=$bytes iflag=count_bytes" > /dev/null
+cliMs=$(median_ms "$tmp/text.csv" 1)
+ddMs=$(median_ms "$tmp/text.csv" 2)
+awk -v b="$bytes" -v c="$cliMs" -v d="$ddMs" 'BEGIN {
+  printf "%d bytes: kestravin-cli %.1f ms (%.1f GB/s), dd %.1f ms (%.1f GB/s), ratio %.2f\n",
+    b, c, b / c / 1e6, d, b / d / 1e6, d / c }'
