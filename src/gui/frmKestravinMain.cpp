@@ -1,5 +1,6 @@
 #include "frmKestravinMain.h"
 
+#include "AboutFormUnit.h"
 #include "ExpressionCheck.h"
 #include "ImageList.h"
 #include "KestravinApplication.h"
@@ -321,6 +322,9 @@ void TfrmMain::btnExitClick(QObject*)
 
 void TfrmMain::btnAboutClick(QObject*)
 {
+    // A fresh window for every showing, gone as soon as it closes.
+    TAboutForm AboutForm(this);
+    AboutForm.exec();
 }
 
 void TfrmMain::strgTableDrawCell(QObject* Sender, int ACol, int ARow, const QRect& Rect)
