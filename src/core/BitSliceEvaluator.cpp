@@ -92,10 +92,11 @@ void TBitSliceEvaluator::RunBlock(const TWordInstruction* code, std::size_t size
         std::uint64_t* const d = in->Dst == kOutput ? output : slots + (in->Dst - kFirstSlot) * words;
         const std::uint64_t* const a = sources[in->A];
         const std::uint64_t* const b = sources[in->B];
+        const std::uint64_t ma = in->NotA ? ~std::uint64_t{0} : 0, mb = in->NotB ? ~std::uint64_t{0} : 0;
         switch (in->Op) {
-        case TOpCode::And: Loop<TOpCode::And>(d, a, b, in->MaskA, in->MaskB, words); break;
-        case TOpCode::Xor: Loop<TOpCode::Xor>(d, a, b, in->MaskA, in->MaskB, words); break;
-        default: Loop<TOpCode::Or>(d, a, b, in->MaskA, in->MaskB, words); break;
+        case TOpCode::And: Loop<TOpCode::And>(d, a, b, ma, mb, words); break;
+        case TOpCode::Xor: Loop<TOpCode::Xor>(d, a, b, ma, mb, words); break;
+        default: Loop<TOpCode::Or>(d, a, b, ma, mb, words); break;
         }
     }
 }
@@ -113,9 +114,10 @@ TBitSliceEvaluator::TBitSliceEvaluator(const TBitwiseProgram& program, std::stri
     // a push emits nothing, so the code is one instruction per binary operator.
     struct TOperand {
         std::uint32_t Source;
-        std::uint64_t Mask;
+        bool Not;
     };
     std::vector<TOperand> stack;
+    FCode.reserve(program.Code.size() / 2 + 1);
     std::vector<std::uint32_t> freeSlots;
     auto isSlot = [](const TOperand& o) { return o.Source >= kFirstSlot; };
 
@@ -124,11 +126,11 @@ TBitSliceEvaluator::TBitSliceEvaluator(const TBitwiseProgram& program, std::stri
         case TOpCode::PushVar:
             if (in.Operand < 0 || in.Operand >= 26 || bitOfVariable[in.Operand] < 0)
                 throw std::invalid_argument("the code reads a variable that is not a column of the table");
-            stack.push_back(TOperand{static_cast<std::uint32_t>(bitOfVariable[in.Operand]), 0});
+            stack.push_back(TOperand{static_cast<std::uint32_t>(bitOfVariable[in.Operand]), false});
             break;
         case TOpCode::Not:
             if (stack.empty()) throw std::invalid_argument("malformed code");
-            stack.back().Mask = ~stack.back().Mask;
+            stack.back().Not = !stack.back().Not;
             break;
         case TOpCode::And:
         case TOpCode::Xor:
@@ -150,8 +152,8 @@ TBitSliceEvaluator::TBitSliceEvaluator(const TBitwiseProgram& program, std::stri
             } else {
                 dst = kFirstSlot + FSlotCount++;
             }
-            FCode.push_back(TWordInstruction{in.Op, dst, a.Source, b.Source, a.Mask, b.Mask});
-            stack.push_back(TOperand{dst, 0});
+            FCode.push_back(TWordInstruction{dst, a.Source, b.Source, in.Op, a.Not, b.Not});
+            stack.push_back(TOperand{dst, false});
             break;
         }
         default:
@@ -162,17 +164,17 @@ TBitSliceEvaluator::TBitSliceEvaluator(const TBitwiseProgram& program, std::stri
 
     const TOperand result = stack.back();
     if (FCode.empty()) {
-        FCode.push_back(TWordInstruction{TOpCode::Xor, kOutput, result.Source, kZeros, result.Mask, 0});
+        FCode.push_back(TWordInstruction{kOutput, result.Source, kZeros, TOpCode::Xor, result.Not, false});
         return;
     }
     // The last instruction writes the result itself, its complement folded in:
     // !(a^b) = !a^b, !(a&b) = !a|!b, !(a|b) = !a&!b.
     TWordInstruction& last = FCode.back();
     last.Dst = kOutput;
-    if (result.Mask != 0) {
-        last.MaskA = ~last.MaskA;
+    if (result.Not) {
+        last.NotA = !last.NotA;
         if (last.Op != TOpCode::Xor) {
-            last.MaskB = ~last.MaskB;
+            last.NotB = !last.NotB;
             last.Op = last.Op == TOpCode::And ? TOpCode::Or : TOpCode::And;
         }
     }

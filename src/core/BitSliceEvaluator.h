@@ -29,9 +29,9 @@ private:
     static constexpr std::uint32_t kZeros = 26, kOnes = 27, kOutput = 28, kFirstSlot = 29;
 
     struct TWordInstruction {
-        TOpCode Op;  // And, Xor or Or
         std::uint32_t Dst, A, B;
-        std::uint64_t MaskA, MaskB;  // xor-ed into the operand: the folded "!"
+        TOpCode Op;  // And, Xor or Or
+        bool NotA, NotB;  // the operand's "!", folded in
     };
 
     static void RunBlock(const TWordInstruction* code, std::size_t size, const std::uint64_t* const* sources,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "BitwiseParser.h"
 #include "MFUR.h"
@@ -88,8 +89,11 @@ TEST(BitSliceEvaluator, MatchesRowByRowEvaluation)
 {
     TExpressionGenerator generator(20261215);
     std::mt19937 random(7);
-    for (int n = 1; n <= 10; ++n) {
-        for (int trial = 0; trial < 40; ++trial) {
+    // 1 to 10 variables cross the 64-row word; 16 spans several blocks of words.
+    const std::pair<int, int> sizes[] = {{1, 40}, {2, 40}, {3, 40}, {4, 40}, {5, 40}, {6, 40},
+                                         {7, 40}, {8, 40}, {9, 40}, {10, 40}, {16, 3}};
+    for (const auto& [n, trials] : sizes) {
+        for (int trial = 0; trial < trials; ++trial) {
             std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
             std::shuffle(alphabet.begin(), alphabet.end(), random);
             std::string letters = alphabet.substr(0, n);
@@ -105,7 +109,9 @@ TEST(BitSliceEvaluator, MatchesRowByRowEvaluation)
             for (std::uint64_t row = 1; row < table.RowCount(); ++row)
                 ASSERT_EQ(table.Value(n, row), RowByRow(parser, expression, letters, row))
                     << expression << ", row " << row;
-            if (n < 6) EXPECT_EQ(table.ResultWords().back() >> (1u << n), 0u) << expression;
+            if (n < 6) {
+                EXPECT_EQ(table.ResultWords().back() >> (1u << n), 0u) << expression;
+            }
         }
     }
 }

@@ -29,7 +29,9 @@ TEST(ExpressionCheck, JudgesByTheLanguageAlone)
         const TCheckResult result = CheckExpression(c.Expression);
         EXPECT_EQ(result.Passed, c.Passed) << c.Expression;
         EXPECT_EQ(result.Message, c.Message) << c.Expression;
-        if (!c.Passed) EXPECT_EQ(result.CaretPosition, c.CaretPosition) << c.Expression;
+        if (!c.Passed) {
+            EXPECT_EQ(result.CaretPosition, c.CaretPosition) << c.Expression;
+        }
     }
 }
 
