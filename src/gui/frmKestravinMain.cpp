@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -93,7 +94,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent)
     setAutoFillBackground(true);
 
     QFont windowFont;
-    windowFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    // The condensed face where the layout's own is missing: its widths come
+    // closest, so the caption of lblExpr still ends before edExpression.
+    windowFont.setFamilies(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     windowFont.setPixelSize(11);
     setFont(windowFont);
 
@@ -375,7 +379,9 @@ void TfrmMain::PlaceControls()
     // Places of the layout at its first size; the box keeps its right margin
     // and the grid its top edge.
     tlbMain->setGeometry(left, top, width, ButtonSize);
-    lblExpr->setGeometry(left + 1, top + 31, 59, 13);
+    // The label sizes itself to its caption, as it did in the font of the layout.
+    const int labelWidth = lblExpr->fontMetrics().horizontalAdvance(lblExpr->text().remove(QLatin1Char('&')));
+    lblExpr->setGeometry(left + 1, top + 31, std::max(59, labelWidth), 13);
     edExpression->setGeometry(left + 66, top + 27, width - 66 - (LayoutWidth - 296), 21);
     strgTable->setGeometry(left, top + 53, width, height - 53);
 }
