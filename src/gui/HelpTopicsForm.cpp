@@ -28,6 +28,8 @@ THelpTopicsForm::THelpTopicsForm(QWidget* parent) : QDialog(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpTopicsForm"));
     setWindowTitle(QStringLiteral("Разделы справки: Kestravin"));
+    // Like a separate help viewer, it never keeps the program running by itself.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(760, 540);
 
     tvContents = new QTreeWidget;

@@ -97,6 +97,7 @@ private slots:
     void otherCommandsAreNotHandled();
     void helpButtonOpensTheTopics();
     void f1OpensNothing();
+    void helpWindowDoesNotKeepTheProgramRunning();
 };
 
 void THelpSystemTest::cleanup()
@@ -301,6 +302,21 @@ void THelpSystemTest::f1OpensNothing()
     QTest::qWait(50);
     QVERIFY(help.TopicsForm() == nullptr);
     QCOMPARE(OtherWindows(before), QWidgetList());
+}
+
+void THelpSystemTest::helpWindowDoesNotKeepTheProgramRunning()
+{
+    THelpSystem help({SourceHelpDir});
+    help.Attach(*TKestravinApplication::Instance());
+    TfrmMain frmMain;
+    frmMain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frmMain));
+    QTest::mouseClick(frmMain.btnHelp, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(help.TopicsForm()));
+    // Closing the main window ends the message loop although help is still open.
+    QTimer::singleShot(0, &frmMain, [&] { frmMain.close(); });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
 }
 
 int main(int argc, char** argv)
