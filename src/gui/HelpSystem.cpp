@@ -23,10 +23,14 @@ THelpSystem::THelpSystem(QStringList searchDirs) : FSearchDirs(std::move(searchD
 {
 }
 
-THelpSystem::~THelpSystem() = default;
+THelpSystem::~THelpSystem()
+{
+    if (FApplication) FApplication->OnHelp = nullptr;
+}
 
 void THelpSystem::Attach(TKestravinApplication& application)
 {
+    FApplication = &application;
     application.OnHelp = [this, &application](int command, qintptr data) {
         return HelpCommand(application.HelpFile(), command, data);
     };
@@ -46,7 +50,7 @@ QString THelpSystem::FindDocument(const QString& helpFile) const
 
 bool THelpSystem::HelpCommand(const QString& helpFile, int command, qintptr)
 {
-    if (command != HELP_FINDER) return false;
+    if (command != TKestravinApplication::HELP_FINDER) return false;
     const QString document = FindDocument(helpFile);
     if (document.isEmpty()) {
         ShowErrorBox(QStringLiteral("Не удалось найти файл справки \"%1\".").arg(helpFile), QStringLiteral("Kestravin"));

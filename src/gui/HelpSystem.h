@@ -3,6 +3,7 @@
 // shows it in its own Help Topics window.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -14,8 +15,6 @@ class TKestravinApplication;
 
 class THelpSystem {
 public:
-    static constexpr int HELP_FINDER = 11;
-
     // Beside the executable (help/), then the data folder of an installed tree
     // relative to it, then the folder the build installs to.
     static QStringList DefaultSearchDirs();
@@ -25,8 +24,8 @@ public:
     THelpSystem(const THelpSystem&) = delete;
     THelpSystem& operator=(const THelpSystem&) = delete;
 
-    // Routes the application's help requests here, for its help file setting.
-    // The application must not outlive this object's use of it.
+    // Routes the application's help requests here, for its help file setting,
+    // until this object is destroyed.
     void Attach(TKestravinApplication& application);
 
     // A WinHelp command for the help file named without a directory, such as
@@ -45,5 +44,6 @@ public:
 
 private:
     QStringList FSearchDirs;
+    QPointer<TKestravinApplication> FApplication;
     std::unique_ptr<THelpTopicsForm> FTopicsForm;
 };

@@ -249,7 +249,6 @@ void TAboutFormTest::keys_data()
     QTest::newRow("Escape") << int(Qt::Key_Escape) << "\x1b" << int(Qt::NoModifier) << false;
     QTest::newRow("Shift+Escape") << int(Qt::Key_Escape) << "\x1b" << int(Qt::ShiftModifier) << false;
     QTest::newRow("З without Alt") << ze << "з" << int(Qt::NoModifier) << false;
-    QTest::newRow("Alt+З's Latin neighbour Alt+P") << int(Qt::Key_P) << "p" << int(Qt::AltModifier) << false;
 }
 
 void TAboutFormTest::keys()

@@ -84,7 +84,6 @@ class THelpSystemTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup();
     void defaultRules();
     void findsTheDocument_data();
     void findsTheDocument();
@@ -98,12 +97,9 @@ private slots:
     void helpButtonOpensTheTopics();
     void f1OpensNothing();
     void helpWindowDoesNotKeepTheProgramRunning();
+    void destroyedLayerTakesNoMoreRequests();
 };
 
-void THelpSystemTest::cleanup()
-{
-    TKestravinApplication::Instance()->OnHelp = nullptr;
-}
 
 void THelpSystemTest::defaultRules()
 {
@@ -148,7 +144,7 @@ void THelpSystemTest::findsTheDocument()
 void THelpSystemTest::topicsWindowShowsTheDocument()
 {
     THelpSystem help({SourceHelpDir});
-    QVERIFY(help.HelpCommand(HelpFile, THelpSystem::HELP_FINDER, 0));
+    QVERIFY(help.HelpCommand(HelpFile, TKestravinApplication::HELP_FINDER, 0));
     THelpTopicsForm* form = help.TopicsForm();
     QVERIFY(form);
     QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -168,7 +164,7 @@ void THelpSystemTest::topicsWindowShowsTheDocument()
 void THelpSystemTest::contentsEntriesScrollToTheirSections()
 {
     THelpSystem help({SourceHelpDir});
-    help.HelpCommand(HelpFile, THelpSystem::HELP_FINDER, 0);
+    help.HelpCommand(HelpFile, TKestravinApplication::HELP_FINDER, 0);
     THelpTopicsForm* form = help.TopicsForm();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QScrollBar* scroll = form->brDocument->verticalScrollBar();
@@ -186,7 +182,7 @@ void THelpSystemTest::contentsEntriesScrollToTheirSections()
 void THelpSystemTest::internalLinksWork()
 {
     THelpSystem help({SourceHelpDir});
-    help.HelpCommand(HelpFile, THelpSystem::HELP_FINDER, 0);
+    help.HelpCommand(HelpFile, TKestravinApplication::HELP_FINDER, 0);
     THelpTopicsForm* form = help.TopicsForm();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QTextBrowser* browser = form->brDocument;
@@ -230,11 +226,11 @@ void THelpSystemTest::everyLinkOfTheDocumentHasItsTarget()
 void THelpSystemTest::secondRequestRaisesTheSameWindow()
 {
     THelpSystem help({SourceHelpDir});
-    help.HelpCommand(HelpFile, THelpSystem::HELP_FINDER, 0);
+    help.HelpCommand(HelpFile, TKestravinApplication::HELP_FINDER, 0);
     QPointer<THelpTopicsForm> first = help.TopicsForm();
     QVERIFY(QTest::qWaitForWindowExposed(first));
     first->close();
-    help.HelpCommand(HelpFile, THelpSystem::HELP_FINDER, 0);
+    help.HelpCommand(HelpFile, TKestravinApplication::HELP_FINDER, 0);
     QCOMPARE(help.TopicsForm(), first.data());
     QVERIFY(first->isVisible());
     QCOMPARE(first->brDocument->verticalScrollBar()->value(), 0);
@@ -247,7 +243,7 @@ void THelpSystemTest::missingDocumentGivesOneMessage()
     const QWidgetList before = OtherWindows({});
     TSeenBox seen;
     CloseNextBox(seen);
-    QVERIFY(help.HelpCommand(HelpFile, THelpSystem::HELP_FINDER, 0));
+    QVERIFY(help.HelpCommand(HelpFile, TKestravinApplication::HELP_FINDER, 0));
     QVERIFY(seen.Seen);
     QCOMPARE(seen.Caption, QStringLiteral("Kestravin"));
     QVERIFY2(seen.Text.contains(HelpFile), qPrintable(seen.Text));
@@ -317,6 +313,18 @@ void THelpSystemTest::helpWindowDoesNotKeepTheProgramRunning()
     QTimer::singleShot(0, &frmMain, [&] { frmMain.close(); });
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
     QCOMPARE(QApplication::exec(), 0);
+}
+
+void THelpSystemTest::destroyedLayerTakesNoMoreRequests()
+{
+    TKestravinApplication* application = TKestravinApplication::Instance();
+    {
+        THelpSystem help({SourceHelpDir});
+        help.Attach(*application);
+        QVERIFY(application->HelpCommand(TKestravinApplication::HELP_FINDER, 0));
+    }
+    QVERIFY(!application->HelpCommand(TKestravinApplication::HELP_FINDER, 0));
+    QCOMPARE(OtherWindows({}), QWidgetList());
 }
 
 int main(int argc, char** argv)
