@@ -117,6 +117,8 @@ int TCliApp::Eval(const std::vector<std::string>& statements, TFileDescriptorSin
 {
     TBitwiseParser parser;
     bool allPassed = true;
+    // Someone typing statements at a terminal wants each value at once.
+    const bool lineByLine = isatty(FOut) == 1;
     auto evaluate = [&](const std::string& statement) {
         try {
             WriteText(out, std::to_string(EvaluateText(parser, statement)) + "\n");
@@ -127,6 +129,7 @@ int TCliApp::Eval(const std::vector<std::string>& statements, TFileDescriptorSin
             Error(e.what(), out);
             allPassed = false;
         }
+        if (lineByLine) out.Flush();
     };
     if (!statements.empty()) {
         for (const std::string& statement : statements) evaluate(statement);
