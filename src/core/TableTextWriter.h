@@ -30,5 +30,7 @@ private:
 // The exact number of bytes WriteTableText produces.
 std::uint64_t TableTextSize(const TTruthTable& table, TSeparator separator, TTextEncoding encoding);
 
-// Never holds the whole text: writes it in chunks of bounded size.
+// Never holds the whole text: the header line, then chunks of at most 4096
+// lines (328 KiB). Cp1251 gives И and Л as C8 and CB and the expression in
+// Windows-1251, as ToEngineBytes spells it.
 void WriteTableText(const TTruthTable& table, TSeparator separator, TTextEncoding encoding, TByteSink& sink);
