@@ -15,7 +15,11 @@ int main(int argc, char** argv)
     application.setApplicationVersion(QString::fromLatin1(KestravinBuild::ProductVersion));
     THelpSystem helpSystem;
     helpSystem.Attach(application);
-    application.setWindowIcon(QIcon(QStringLiteral(":/images/mainicon.png")));
+    // Each size drawn on its own grid, so the 16-pixel title-bar icon stays crisp.
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/images/mainicon-%1.png").arg(size), QSize(size, size));
+    application.setWindowIcon(icon);
 
     TfrmMain frmMain;
     frmMain.show();
