@@ -20,27 +20,14 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include "WhenModal.h"
+
 #include <functional>
 #include <vector>
 
 namespace {
 
 const QColor SteelBlue(72, 116, 168);
-
-// Runs action on the next modal window once it is up, from inside its event loop.
-void WhenModal(std::function<void(QWidget*)> action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start();
-}
 
 // Replaces the URL opener for one test and records what it is asked to open.
 class TRecordingOpener {

@@ -21,26 +21,14 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "WhenModal.h"
+
 #include <functional>
 
 namespace {
 
 const QString HelpFile = QStringLiteral("Kestravin.hlp");
 const QString SourceHelpDir = QStringLiteral(KESTRAVIN_HELP_SOURCE_DIR);
-
-void WhenModal(std::function<void(QWidget*)> action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start();
-}
 
 void WriteFile(const QString& path, const QByteArray& text)
 {
