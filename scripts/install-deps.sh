@@ -9,7 +9,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   xvfb xauth xdotool xclip x11-utils
-  fonts-dejavu-core hyperfine
+  fonts-dejavu-core fonts-dejavu-extra hyperfine
 )
 
 missing=()
