@@ -45,9 +45,11 @@ TCalculateResult TTruthTableBuilder::Calculate(std::string_view expression, TGly
     for (int k = 0; k < 26; ++k)
         if (inSet[k]) letters += static_cast<char>('A' + k);
 
+    // Every character passed the check, so the text is ASCII and already the
+    // engine's bytes: no second conversion.
     TBitwiseParser parser;
     try {
-        EvaluateText(parser, expression);
+        parser.Evaluate(bytes);
     } catch (const EBitwiseParserError& e) {
         result.End = TCalculateResult::ceSyntaxError;
         result.Message = e.what();
