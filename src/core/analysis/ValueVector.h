@@ -1,0 +1,29 @@
+// A function given by its value vector (вектор значений): 2^k digits 0 and 1,
+// its values in row order over the first k letters A, B, ….
+#pragma once
+
+#include <stdexcept>
+#include <string_view>
+
+#include "TruthTable.h"
+
+class TByteSink;
+
+// A vector of the wrong length; the message is the one the user reads.
+class EValueVectorError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// True when input is non-empty and made only of the characters 0 and 1: such
+// an input is read as a vector, anything else as an expression.
+bool IsValueVector(std::string_view input);
+
+// The table of the vector digits (IsValueVector holds): the letters A… of its
+// k variables, the result header "F". Raises EValueVectorError «Длина вектора
+// значений должна быть степенью двойки от 2 до 67108864, а не N.» unless its
+// length is 2^k with 1 <= k <= 26.
+TTruthTable TableFromVector(std::string_view digits, TGlyphMode glyphs);
+
+// The table's result column as bare digits, row order, no newline.
+void WriteValueVector(const TTruthTable& table, TByteSink& sink);
