@@ -45,6 +45,25 @@ std::uint64_t RowLength(const TTruthTable& table, const TGlyphBytes& glyphs)
 // 328 KiB) and is big enough that one write(2) per block costs little.
 constexpr int kBlockBits = 12;
 
+// The runs of lines of one block whose result is value, each after a break.
+void WriteSelectedLines(const char* block, std::size_t rowLength, const std::vector<std::uint64_t>& result,
+                        std::uint64_t firstRow, std::size_t wordRows, std::size_t rows, bool value, TByteSink& sink)
+{
+    const std::uint64_t used = wordRows == 64 ? ~0ull : (1ull << wordRows) - 1;
+    for (std::size_t p = 0; p < rows; p += 64) {
+        std::uint64_t bits = (value ? result[(firstRow + p) / 64] : ~result[(firstRow + p) / 64]) & used;
+        while (bits != 0) {
+            const int first = __builtin_ctzll(bits);
+            const std::uint64_t rest = bits >> first;
+            const int run = ~rest == 0 ? 64 - first : __builtin_ctzll(~rest);
+            const char* start = block + (p + first) * rowLength;
+            sink.Write("\r\n", 2);
+            sink.Write(start, run * rowLength - 2);
+            bits = run + first >= 64 ? 0 : bits & ~(((1ull << run) - 1) << first);
+        }
+    }
+}
+
 }  // namespace
 
 std::uint64_t TableTextSize(const TTruthTable& table, TSeparator separator, TTextEncoding encoding)
@@ -62,6 +81,12 @@ std::uint64_t TableTextSize(const TTruthTable& table, TSeparator separator, TTex
 // patches the high digits that changed and the result glyph of every line.
 void WriteTableText(const TTruthTable& table, TSeparator separator, TTextEncoding encoding, TByteSink& sink)
 {
+    WriteTableText(table, separator, encoding, sink, std::nullopt);
+}
+
+void WriteTableText(const TTruthTable& table, TSeparator separator, TTextEncoding encoding, TByteSink& sink,
+                    std::optional<bool> onlyResult)
+{
     const char sep = static_cast<char>(separator);
     const TGlyphBytes glyphs = GlyphBytes(table.GlyphMode(), encoding);
     const int n = table.VariableCount();
@@ -73,7 +98,8 @@ void WriteTableText(const TTruthTable& table, TSeparator separator, TTextEncodin
     const std::size_t patchOffset = glyphs.Width() - 1;  // the byte that tells true from false
     auto cellByte = [&](int column) { return column * cellStride + patchOffset; };
 
-    const std::string header = HeaderLine(table, sep, encoding) + "\r\n";
+    // Filtered, each line brings the break before it, so the text still ends without one.
+    const std::string header = HeaderLine(table, sep, encoding) + (onlyResult ? "" : "\r\n");
     sink.Write(header.data(), header.size());
 
     std::vector<char> block(rowsPerBlock * rowLength);
@@ -115,6 +141,11 @@ void WriteTableText(const TTruthTable& table, TSeparator separator, TTextEncodin
                 for (const TPatch& patch : patches) line[patch.Offset] = patch.Byte;
                 line[resultByte] = byteOf[(word >> q) & 1];
             }
+        }
+        if (onlyResult) {
+            WriteSelectedLines(block.data(), rowLength, result, firstRow, std::min<std::size_t>(rowsPerBlock, 64),
+                               rowsPerBlock, *onlyResult, sink);
+            continue;
         }
         // The last line has no break after it.
         sink.Write(block.data(), block.size() - (b + 1 == blocks ? 2 : 0));

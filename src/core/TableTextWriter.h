@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class TTruthTable;
@@ -34,3 +35,8 @@ std::uint64_t TableTextSize(const TTruthTable& table, TSeparator separator, TTex
 // lines (328 KiB). Cp1251 gives И and Л as C8 and CB and the expression in
 // Windows-1251, as ToEngineBytes spells it.
 void WriteTableText(const TTruthTable& table, TSeparator separator, TTextEncoding encoding, TByteSink& sink);
+
+// The same text with only the rows whose result is onlyResult (the header
+// stays), CR LF between lines and none after the last.
+void WriteTableText(const TTruthTable& table, TSeparator separator, TTextEncoding encoding, TByteSink& sink,
+                    std::optional<bool> onlyResult);

@@ -1,0 +1,133 @@
+#include "DualFormula.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include "BitwiseParser.h"
+#include "EngineText.h"
+
+namespace {
+
+enum class TNodeKind : std::uint8_t { Letter, Not, And, Xor, Or };
+
+struct TNode {
+    TNodeKind Kind;
+    char Letter;
+    std::uint32_t Left, Right;
+};
+
+// Binding strength: | loosest, then ^, &, prefix !, and a letter.
+int Strength(TNodeKind kind)
+{
+    switch (kind) {
+    case TNodeKind::Or: return 0;
+    case TNodeKind::Xor: return 1;
+    case TNodeKind::And: return 2;
+    case TNodeKind::Not: return 3;
+    case TNodeKind::Letter: break;
+    }
+    return 4;
+}
+
+// The dual's tree, straight from the postfix code.
+std::vector<TNode> DualTree(const TBitwiseProgram& program)
+{
+    std::vector<TNode> nodes;
+    std::vector<std::uint32_t> stack;
+    auto add = [&](TNode node) {
+        nodes.push_back(node);
+        return static_cast<std::uint32_t>(nodes.size() - 1);
+    };
+    for (const TInstruction& ins : program.Code) {
+        switch (ins.Op) {
+        case TOpCode::PushVar:
+            stack.push_back(add({TNodeKind::Letter, static_cast<char>('A' + ins.Operand), 0, 0}));
+            break;
+        case TOpCode::Not: stack.back() = add({TNodeKind::Not, 0, stack.back(), 0}); break;
+        case TOpCode::And:
+        case TOpCode::Or:
+        case TOpCode::Xor: {
+            const std::uint32_t right = stack.back();
+            stack.pop_back();
+            const std::uint32_t left = stack.back();
+            const TNodeKind kind = ins.Op == TOpCode::And ? TNodeKind::Or
+                                   : ins.Op == TOpCode::Or ? TNodeKind::And
+                                                           : TNodeKind::Xor;
+            std::uint32_t node = add({kind, 0, left, right});
+            if (kind == TNodeKind::Xor) node = add({TNodeKind::Not, 0, node, 0});
+            stack.back() = node;
+            break;
+        }
+        default: throw std::invalid_argument("not a table expression");
+        }
+    }
+    if (stack.size() != 1) throw std::invalid_argument("not a table expression");
+    return nodes;
+}
+
+}  // namespace
+
+std::string DualFormula(std::string_view expression, TNotation notation)
+{
+    TBitwiseParser parser;
+    const std::vector<TNode> nodes = DualTree(parser.Compile(ToEngineBytes(expression)));
+    const TNotationGlyphs& g = NotationGlyphs(notation);
+    // LaTeX's overline groups what it covers; elsewhere a negation needs a
+    // letter or parentheses after it.
+    const bool overline = notation == TNotation::Latex;
+
+    // An explicit walk: a node to print under its parent's operator, or a
+    // piece of text to emit.
+    struct TStep {
+        std::uint32_t Node;
+        TNodeKind Parent;  // Letter: at the top
+        std::string_view Text;
+        bool IsText;
+    };
+    // The program's language has its binding order; in textbook notation only
+    // a product binds without doubt, so ⊕ and ∨ mixed are bracketed.
+    auto needsParens = [&](TNodeKind kind, TNodeKind parent) {
+        if (parent == TNodeKind::Letter) return false;
+        if (parent == TNodeKind::Not) return !overline && kind != TNodeKind::Letter;
+        // Each operator is associative, so the same one needs no parentheses.
+        if (kind == parent) return false;
+        if (notation == TNotation::Kestravin) return Strength(kind) < Strength(parent);
+        return kind == TNodeKind::Or || kind == TNodeKind::Xor;
+    };
+    std::string out;
+    std::vector<TStep> todo{{static_cast<std::uint32_t>(nodes.size() - 1), TNodeKind::Letter, {}, false}};
+    while (!todo.empty()) {
+        const TStep step = todo.back();
+        todo.pop_back();
+        if (step.IsText) {
+            out += step.Text;
+            continue;
+        }
+        const TNode& node = nodes[step.Node];
+        if (needsParens(node.Kind, step.Parent)) {
+            out += '(';
+            todo.push_back({0, TNodeKind::Letter, ")", true});
+        }
+        switch (node.Kind) {
+        case TNodeKind::Letter: out += node.Letter; break;
+        case TNodeKind::Not:
+            out += g.NegationOpen;
+            if (overline) todo.push_back({0, TNodeKind::Letter, g.NegationClose, true});
+            todo.push_back({node.Left, TNodeKind::Not, {}, false});
+            break;
+        case TNodeKind::And:
+        case TNodeKind::Xor:
+        case TNodeKind::Or: {
+            const std::string_view joiner = node.Kind == TNodeKind::And   ? g.ConjunctionAnd
+                                            : node.Kind == TNodeKind::Xor ? g.Xor
+                                                                          : g.DisjunctionOr;
+            todo.push_back({node.Right, node.Kind, {}, false});
+            todo.push_back({0, TNodeKind::Letter, joiner, true});
+            todo.push_back({node.Left, node.Kind, {}, false});
+            break;
+        }
+        }
+    }
+    return out;
+}

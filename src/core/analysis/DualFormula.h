@@ -1,0 +1,13 @@
+// A formula of the dual function f*(x) = ¬f(¬x), made from the expression's
+// own parse: & and | swapped, each a ^ b becoming ¬(a* ^ b*), ¬ kept.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "Notation.h"
+
+// expression: one that Calculate accepts (letters, ! & ^ | and parentheses).
+// Parenthesised as the grammar's binding needs, since swapping the operators
+// alone would change the grouping. Any depth: nothing here recurses.
+std::string DualFormula(std::string_view expression, TNotation notation);

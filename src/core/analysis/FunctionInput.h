@@ -1,0 +1,19 @@
+// One input of the analysis commands: an expression, or a value vector.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "TruthTable.h"
+
+struct TFunctionInput {
+    bool Accepted = false;
+    std::string Message;  // when rejected: Calculate's message, or the vector's length fault
+    bool IsVector = false;
+    std::shared_ptr<const TTruthTable> Table;
+};
+
+// input made only of 0 and 1 is a vector (TableFromVector), anything else an
+// expression, validated and built exactly as Calculate does.
+TFunctionInput LoadFunction(std::string_view input, TGlyphMode glyphs);

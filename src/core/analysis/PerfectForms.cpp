@@ -1,0 +1,151 @@
+#include "PerfectForms.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "BitPatterns.h"
+#include "TableTextWriter.h"
+#include "TruthTable.h"
+
+namespace {
+
+constexpr std::size_t kChunk = 32;
+constexpr std::size_t kBufferSize = 1 << 20;
+
+// Copies in whole chunks: both sides keep kChunk bytes of slack, so the tail
+// may be overwritten and the copy stays a few vector moves.
+inline char* CopyChunks(char* to, const char* from, std::size_t size)
+{
+    for (std::size_t o = 0; o < size; o += kChunk) std::memcpy(to + o, from + o, kChunk);
+    return to + size;
+}
+
+struct TPadded {
+    std::string Text;
+    std::size_t Size = 0;
+    void Seal()
+    {
+        Size = Text.size();
+        Text.resize(Size + kChunk);
+    }
+};
+
+class TLiteralSpeller {
+public:
+    TLiteralSpeller(const TNotationGlyphs& g, const std::string& letters, bool clause, bool cnf)
+        : FGlyphs(g), FLetters(letters), FJoiner(clause ? g.ClauseOr : g.ConjunctionAnd), FCnf(cnf)
+    {
+    }
+    // Literal of variable j on a row whose digit there is bit.
+    void Append(std::string& out, int j, bool bit, bool first) const
+    {
+        if (!first) out += FJoiner;
+        const bool negated = FCnf ? bit : !bit;
+        if (negated) out += FGlyphs.NegationOpen;
+        out += FLetters[j];
+        if (negated) out += FGlyphs.NegationClose;
+    }
+    std::string_view Joiner() const { return FJoiner; }
+
+private:
+    const TNotationGlyphs& FGlyphs;
+    const std::string& FLetters;
+    std::string_view FJoiner;
+    bool FCnf;
+};
+
+}  // namespace
+
+// Within a word the high variables are fixed, so each term is the word's
+// prefix (its separator, bracket and high literals) and one of 64 suffixes
+// made once. The prefix is re-spelt from the first changed literal only.
+std::uint64_t WritePerfectForm(const TTruthTable& table, TFormKind kind, TNotation notation, TByteSink& sink)
+{
+    const bool cnf = kind == TFormKind::Cnf;
+    const TNotationGlyphs& g = NotationGlyphs(notation);
+    const std::string& letters = table.VariableLetters();
+    const int n = table.VariableCount();
+    const int low = n < 6 ? n : 6;
+    const int high = n - low;
+    const bool bracket = cnf && n > 1;
+    const TLiteralSpeller speller(g, letters, cnf, cnf);
+    const std::vector<std::uint64_t>& words = table.ResultWords();
+
+    std::uint64_t terms = 0;
+    std::vector<TPadded> suffix(std::size_t{1} << low);
+    for (std::size_t p = 0; p < suffix.size(); ++p) {
+        std::string& s = suffix[p].Text;
+        for (int t = 0; t < low; ++t) speller.Append(s, high + t, (p >> (low - 1 - t)) & 1, high == 0 && t == 0);
+        if (bracket) s += ')';
+        suffix[p].Seal();
+    }
+
+    const std::string_view separator = cnf ? g.ClauseAnd : g.DisjunctionOr;
+    // prefix[0]: the first term's; prefix[1]: every later term's.
+    std::string highText;
+    std::vector<std::size_t> literalStart(high + 1, 0);
+    auto respell = [&](std::uint64_t i, int from) {
+        highText.resize(literalStart[from]);
+        for (int j = from; j < high; ++j) {
+            literalStart[j] = highText.size();
+            speller.Append(highText, j, (i >> (high - 1 - j)) & 1, j == 0);
+        }
+        literalStart[high] = highText.size();
+    };
+    TPadded prefix[2];
+    auto makePrefixes = [&]() {
+        for (int later = 0; later < 2; ++later) {
+            std::string& s = prefix[later].Text;
+            s.clear();
+            if (later) s += separator;
+            if (bracket) s += '(';
+            s += highText;
+            prefix[later].Seal();
+        }
+    };
+
+    std::vector<char> buffer(kBufferSize + 64 * 1024);
+    char* out = buffer.data();
+    char* const limit = buffer.data() + kBufferSize;
+    std::uint64_t spelt = 0;
+    bool haveSpelling = false;
+    for (std::uint64_t i = 0; i < words.size(); ++i) {
+        std::uint64_t bits = (cnf ? ~words[i] : words[i]) & BitPatterns::UsedBits(n);
+        if (bits == 0) continue;
+        if (!haveSpelling) {
+            respell(i, 0);
+            haveSpelling = true;
+        } else if (i != spelt) {
+            // The first variable whose digit differs is where spelling resumes.
+            const int firstChanged = high - 64 + __builtin_clzll(i ^ spelt);
+            respell(i, firstChanged);
+        }
+        spelt = i;
+        makePrefixes();
+        if (terms == 0) {
+            const int p = __builtin_ctzll(bits);
+            bits &= bits - 1;
+            out = CopyChunks(out, prefix[0].Text.data(), prefix[0].Size);
+            out = CopyChunks(out, suffix[p].Text.data(), suffix[p].Size);
+            ++terms;
+        }
+        const TPadded& later = prefix[1];
+        for (; bits != 0; bits &= bits - 1) {
+            const int p = __builtin_ctzll(bits);
+            out = CopyChunks(out, later.Text.data(), later.Size);
+            out = CopyChunks(out, suffix[p].Text.data(), suffix[p].Size);
+            ++terms;
+        }
+        if (out >= limit) {
+            sink.Write(buffer.data(), out - buffer.data());
+            out = buffer.data();
+        }
+    }
+    if (terms == 0) {
+        const std::string constant = ConstantText(notation, cnf, letters.front());
+        sink.Write(constant.data(), constant.size());
+    }
+    if (out != buffer.data()) sink.Write(buffer.data(), out - buffer.data());
+    return terms;
+}
