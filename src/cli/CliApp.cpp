@@ -6,9 +6,11 @@
 #include <system_error>
 
 #include "BitwiseParser.h"
+#include "CliAnalysis.h"
 #include "EngineText.h"
 #include "ExpressionCheck.h"
 #include "FileDescriptorSink.h"
+#include "FunctionInput.h"
 #include "TruthTableBuilder.h"
 
 namespace {
@@ -70,30 +72,37 @@ int TCliApp::RunCommand(const TCliOptions& options, TFileDescriptorSink& out)
     case TCliOptions::ccCheck: return Check(options.Operands.front(), out);
     case TCliOptions::ccEval: return Eval(options.Operands, out);
     case TCliOptions::ccTable: break;
+    case TCliOptions::ccProperties:
+    case TCliOptions::ccForm:
+    case TCliOptions::ccVector:
+    case TCliOptions::ccEquivalent:
+    case TCliOptions::ccPostTable:
+    case TCliOptions::ccWhere:
+        return RunAnalysisCommand(options, out, [&](std::string_view message) { Error(message, out); });
     }
     return Table(options, out);
 }
 
 int TCliApp::Table(const TCliOptions& options, TFileDescriptorSink& out)
 {
-    const TCalculateResult result = TTruthTableBuilder::Calculate(options.Operands.front(), options.Glyphs);
-    if (result.End != TCalculateResult::ceTable) {
-        Error(result.Message, out);
+    const TFunctionInput input = LoadFunction(options.Operands.front(), options.Glyphs);
+    if (!input.Accepted) {
+        Error(input.Message, out);
         return kRejected;
     }
-    WriteTableText(*result.Table, options.Separator, options.Encoding, out);
+    WriteTableText(*input.Table, options.Separator, options.Encoding, out);
     WriteText(out, "\r\n");
     return 0;
 }
 
 int TCliApp::Count(const std::string& expression, TFileDescriptorSink& out)
 {
-    const TCalculateResult result = TTruthTableBuilder::Calculate(expression, TGlyphMode::Digits);
-    if (result.End != TCalculateResult::ceTable) {
-        Error(result.Message, out);
+    const TFunctionInput input = LoadFunction(expression, TGlyphMode::Digits);
+    if (!input.Accepted) {
+        Error(input.Message, out);
         return kRejected;
     }
-    WriteText(out, std::to_string(result.Table->TrueCount()) + "\n");
+    WriteText(out, std::to_string(input.Table->TrueCount()) + "\n");
     return 0;
 }
 

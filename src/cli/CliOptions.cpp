@@ -2,12 +2,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <string>
 
 const char* const CliSynopsis =
     "Usage: kestravin-cli [--digits] [--comma] [--encoding utf-8|cp1251] [--] EXPRESSION\n"
     "       kestravin-cli --count [--] EXPRESSION\n"
     "       kestravin-cli --check [--] EXPRESSION\n"
     "       kestravin-cli --eval [--] [STATEMENT...]\n"
+    "       kestravin-cli --properties [--] EXPRESSION\n"
+    "       kestravin-cli --form pdnf|pcnf|anf|dual [--notation kestravin|unicode|latex] [--] EXPRESSION\n"
+    "       kestravin-cli --vector [--] EXPRESSION\n"
+    "       kestravin-cli --equivalent [--] EXPRESSION1 EXPRESSION2\n"
+    "       kestravin-cli --post-table [--] EXPRESSION...\n"
+    "       kestravin-cli --where 1|0 [--digits] [--comma] [--encoding utf-8|cp1251] [--] EXPRESSION\n"
     "       kestravin-cli --help\n";
 
 const char* const CliHelpText =
@@ -15,6 +23,12 @@ const char* const CliHelpText =
     "       kestravin-cli --count [--] EXPRESSION\n"
     "       kestravin-cli --check [--] EXPRESSION\n"
     "       kestravin-cli --eval [--] [STATEMENT...]\n"
+    "       kestravin-cli --properties [--] EXPRESSION\n"
+    "       kestravin-cli --form pdnf|pcnf|anf|dual [--notation kestravin|unicode|latex] [--] EXPRESSION\n"
+    "       kestravin-cli --vector [--] EXPRESSION\n"
+    "       kestravin-cli --equivalent [--] EXPRESSION1 EXPRESSION2\n"
+    "       kestravin-cli --post-table [--] EXPRESSION...\n"
+    "       kestravin-cli --where 1|0 [--digits] [--comma] [--encoding utf-8|cp1251] [--] EXPRESSION\n"
     "       kestravin-cli --help\n"
     "\n"
     "Truth tables of logical expressions over the variables A to Z with ! & ^ | and\n"
@@ -30,12 +44,38 @@ const char* const CliHelpText =
     "  --eval                evaluate each STATEMENT in order, variables carrying over,\n"
     "                        and write its value; without STATEMENT, one per line of\n"
     "                        standard input\n"
+    "  --properties          one line of JSON: the variables, the number of rows and of\n"
+    "                        true rows, tautology/contradiction/satisfiable, the\n"
+    "                        essential and fictitious variables, Post's classes T0 T1\n"
+    "                        S M L with a witness for each class the function is not\n"
+    "                        in, the number of monomials and the degree of its\n"
+    "                        Zhegalkin polynomial\n"
+    "  --form FORM           pdnf: the perfect DNF; pcnf: the perfect CNF; anf: the\n"
+    "                        Zhegalkin polynomial; dual: a formula of the dual function\n"
+    "  --notation NOTATION   how --form spells it: kestravin (the default: this\n"
+    "                        program's language, !A&B | A&!B, which reads back as the\n"
+    "                        same function), unicode (\xC2\xAC" "AB \xE2\x88\xA8 A\xC2\xAC" "B, (A \xE2\x88\xA8 B)(\xC2\xAC" "A \xE2\x88\xA8 C),\n"
+    "                        1 \xE2\x8A\x95 A \xE2\x8A\x95 " "BC; constants 0 and 1) or latex (\\overline{A}, \\lor, \\oplus)\n"
+    "  --vector              the value vector: the values in row order, as digits\n"
+    "  --equivalent          one line of JSON: whether the two are equivalent over the\n"
+    "                        union of their variables, the number of rows where they\n"
+    "                        differ, the first such row with both values, and whether\n"
+    "                        each implies the other\n"
+    "  --post-table          one line of JSON: Post's classes of each function, whether\n"
+    "                        the system is complete, and the classes that hold them all\n"
+    "  --where VALUE         the table with only the rows where EXPRESSION is VALUE\n"
     "  --                    end of options (an expression may begin with -)\n"
+    "\n"
+    "EXPRESSION may also be a value vector: 2^k digits 0 and 1 (1 <= k <= 26), the\n"
+    "values of a function of the first k letters A, B, ... in row order; its table's\n"
+    "result column is headed F.\n"
     "\n"
     "Exit status: 0 on success, 1 when an expression or statement is rejected (its\n"
     "message goes to standard error), 2 for a wrong command line.\n";
 
 namespace {
+
+const char* const kFormNames[] = {"pdnf", "pcnf", "anf", "dual"};
 
 TTextEncoding ParseEncoding(std::string name)
 {
@@ -58,10 +98,24 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
         }
     }
 
-    bool commandGiven = false, tableOptionGiven = false, optionsEnded = false;
+    bool commandGiven = false, tableOptionGiven = false, notationGiven = false, optionsEnded = false;
+    // The value of an option written "--name VALUE" or "--name=VALUE".
+    auto valueOf = [&](std::size_t& i, const std::string& name, const char* what) {
+        const std::string& arg = args[i];
+        if (arg == name) {
+            if (i + 1 == args.size()) throw ECliUsageError(name + " needs " + what);
+            return args[++i];
+        }
+        return arg.substr(name.size() + 1);
+    };
+    auto isOption = [](const std::string& arg, const char* name) {
+        const std::size_t size = std::char_traits<char>::length(name);
+        return arg.compare(0, size, name) == 0 && (arg.size() == size || arg[size] == '=');
+    };
     auto setCommand = [&](TCliOptions::TCommand command) {
         if (commandGiven && options.Command != command)
-            throw ECliUsageError("--count, --check and --eval exclude one another");
+            throw ECliUsageError("--count, --check, --eval, --properties, --form, --vector, --equivalent, "
+                                 "--post-table and --where exclude one another");
         options.Command = command;
         commandGiven = true;
     };
@@ -78,6 +132,29 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
             setCommand(TCliOptions::ccCheck);
         } else if (arg == "--eval") {
             setCommand(TCliOptions::ccEval);
+        } else if (arg == "--properties") {
+            setCommand(TCliOptions::ccProperties);
+        } else if (arg == "--vector") {
+            setCommand(TCliOptions::ccVector);
+        } else if (arg == "--equivalent") {
+            setCommand(TCliOptions::ccEquivalent);
+        } else if (arg == "--post-table") {
+            setCommand(TCliOptions::ccPostTable);
+        } else if (isOption(arg, "--form")) {
+            setCommand(TCliOptions::ccForm);
+            options.Form = valueOf(i, "--form", "pdnf, pcnf, anf or dual");
+            if (std::find(std::begin(kFormNames), std::end(kFormNames), options.Form) == std::end(kFormNames))
+                throw ECliUsageError("unknown form '" + options.Form + "' (pdnf, pcnf, anf or dual)");
+        } else if (isOption(arg, "--notation")) {
+            const std::string name = valueOf(i, "--notation", "kestravin, unicode or latex");
+            if (!ParseNotation(name, options.Notation))
+                throw ECliUsageError("unknown notation '" + name + "' (kestravin, unicode or latex)");
+            notationGiven = true;
+        } else if (isOption(arg, "--where")) {
+            setCommand(TCliOptions::ccWhere);
+            const std::string value = valueOf(i, "--where", "1 or 0");
+            if (value != "1" && value != "0") throw ECliUsageError("--where takes 1 or 0, not '" + value + "'");
+            options.WhereValue = value == "1";
         } else if (arg == "--digits") {
             options.Glyphs = TGlyphMode::Digits;
             tableOptionGiven = true;
@@ -92,9 +169,16 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
             throw ECliUsageError("unknown option '" + arg + "' (put -- before an expression that begins with -)");
         }
     }
-    if (tableOptionGiven && options.Command != TCliOptions::ccTable)
+    if (tableOptionGiven && options.Command != TCliOptions::ccTable && options.Command != TCliOptions::ccWhere)
         throw ECliUsageError("--digits, --comma and --encoding apply to the table only");
-    if (options.Command != TCliOptions::ccEval) {
+    if (notationGiven && options.Command != TCliOptions::ccForm) throw ECliUsageError("--notation applies to --form only");
+    if (options.Command == TCliOptions::ccEquivalent) {
+        if (options.Operands.size() != 2)
+            throw ECliUsageError("--equivalent compares two EXPRESSIONs, " + std::to_string(options.Operands.size()) +
+                                 " given");
+    } else if (options.Command == TCliOptions::ccPostTable) {
+        if (options.Operands.empty()) throw ECliUsageError("no EXPRESSION given");
+    } else if (options.Command != TCliOptions::ccEval) {
         if (options.Operands.empty()) throw ECliUsageError("no EXPRESSION given");
         if (options.Operands.size() > 1)
             throw ECliUsageError("one EXPRESSION expected, " + std::to_string(options.Operands.size()) +

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Notation.h"
 #include "TableTextWriter.h"
 #include "TruthTable.h"
 
@@ -16,12 +17,20 @@ public:
 };
 
 struct TCliOptions {
-    enum TCommand { ccTable, ccCount, ccCheck, ccEval, ccHelp };
+    enum TCommand {
+        ccTable, ccCount, ccCheck, ccEval, ccHelp,
+        ccProperties, ccForm, ccVector, ccEquivalent, ccPostTable, ccWhere,
+    };
     TCommand Command = ccTable;
+    std::string Form;                          // --form: pdnf, pcnf, anf or dual
+    TNotation Notation = TNotation::Kestravin;  // --form
+    bool WhereValue = true;                    // --where
     TGlyphMode Glyphs = TGlyphMode::Letters;
     TSeparator Separator = TSeparator::Tab;
     TTextEncoding Encoding = TTextEncoding::Utf8;
-    std::vector<std::string> Operands;  // the EXPRESSION, or the STATEMENTs of --eval
+    // The EXPRESSIONs (two for --equivalent, one or more for --post-table, one
+    // otherwise), or the STATEMENTs of --eval.
+    std::vector<std::string> Operands;
 };
 
 // args: the arguments after the program name. Options may stand anywhere

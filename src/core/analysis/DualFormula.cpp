@@ -4,8 +4,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "BitPatterns.h"
 #include "BitwiseParser.h"
 #include "EngineText.h"
+#include "TruthTable.h"
 
 namespace {
 
@@ -130,4 +132,17 @@ std::string DualFormula(std::string_view expression, TNotation notation)
         }
     }
     return out;
+}
+
+TTruthTable DualTable(const TTruthTable& table)
+{
+    const std::vector<std::uint64_t>& w = table.ResultWords();
+    const int n = table.VariableCount();
+    std::vector<std::uint64_t> dual(w.size());
+    if (n < 6) {
+        dual[0] = ~(BitPatterns::ReverseWord(w[0]) >> (64 - (1u << n)));
+    } else {
+        for (std::size_t i = 0; i < w.size(); ++i) dual[i] = ~BitPatterns::ReverseWord(w[w.size() - 1 - i]);
+    }
+    return TTruthTable(table.Expression(), table.VariableLetters(), table.GlyphMode(), std::move(dual));
 }

@@ -1,0 +1,161 @@
+#include "CliAnalysis.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BitPatterns.h"
+#include "CliOptions.h"
+#include "DualFormula.h"
+#include "Equivalence.h"
+#include "FunctionInput.h"
+#include "FunctionProperties.h"
+#include "PerfectForms.h"
+#include "TableExtension.h"
+#include "TableTextWriter.h"
+#include "ValueVector.h"
+#include "Zhegalkin.h"
+
+namespace {
+
+constexpr int kRejected = 1;
+
+using TTablePtr = std::shared_ptr<const TTruthTable>;
+
+void Put(TByteSink& out, std::string_view text) { out.Write(text.data(), text.size()); }
+
+// Compact JSON: only letters, digits and fixed words ever go into a string.
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+const char* Bool(bool value) { return value ? "true" : "false"; }
+
+std::string PostObject(const TPostMembership& post)
+{
+    std::string json = "{";
+    for (int c = 0; c < kPostClassCount; ++c) {
+        if (c) json += ',';
+        json += Quoted(PostClassNames[c]) + ":" + Bool(post.In[c]);
+    }
+    return json + "}";
+}
+
+std::string PropertiesJson(const TTruthTable& table, const TFunctionProperties& p)
+{
+    const std::string& letters = table.VariableLetters();
+    const int n = table.VariableCount();
+    const std::uint32_t all = n == 32 ? ~0u : (1u << n) - 1;
+    const char* status = p.Status == TFunctionStatus::Tautology       ? "tautology"
+                         : p.Status == TFunctionStatus::Contradiction ? "contradiction"
+                                                                      : "satisfiable";
+    std::string json = "{\"variables\":" + Quoted(letters) + ",\"rows\":" + std::to_string(p.Rows) +
+                       ",\"true_rows\":" + std::to_string(p.TrueRows) + ",\"status\":" + Quoted(status) +
+                       ",\"essential\":" + Quoted(BitPatterns::MaskLetters(p.Essential, letters)) +
+                       ",\"fictitious\":" + Quoted(BitPatterns::MaskLetters(all & ~p.Essential, letters)) +
+                       ",\"post\":" + PostObject(p.Post) + ",\"witnesses\":{";
+    std::vector<std::string> witnesses;
+    const TPostMembership& post = p.Post;
+    if (!post.In[pcT0]) witnesses.push_back("\"T0\":" + Quoted(std::string(n, '0')));
+    if (!post.In[pcT1]) witnesses.push_back("\"T1\":" + Quoted(std::string(n, '1')));
+    if (!post.In[pcS]) witnesses.push_back("\"S\":" + Quoted(BitPatterns::RowDigits(post.SelfDualRow, n)));
+    if (!post.In[pcM])
+        witnesses.push_back("\"M\":[" + Quoted(BitPatterns::RowDigits(post.MonotoneLow, n)) + "," +
+                            Quoted(BitPatterns::RowDigits(post.MonotoneHigh, n)) + "]");
+    if (!post.In[pcL]) witnesses.push_back("\"L\":" + Quoted(BitPatterns::MaskLetters(post.NonlinearMonomial, letters)));
+    for (std::size_t k = 0; k < witnesses.size(); ++k) json += (k ? "," : "") + witnesses[k];
+    json += "},\"anf_monomials\":" + std::to_string(p.AnfMonomials) + ",\"anf_degree\":" + std::to_string(p.AnfDegree) +
+            "}\n";
+    return json;
+}
+
+int Form(const TCliOptions& options, const TFunctionInput& input, TByteSink& out)
+{
+    const TTruthTable& table = *input.Table;
+    const std::string& form = options.Form;
+    if (form == "pdnf" || form == "pcnf") {
+        WritePerfectForm(table, form == "pdnf" ? TFormKind::Dnf : TFormKind::Cnf, options.Notation, out);
+    } else if (form == "anf") {
+        TZhegalkinPolynomial(table).Write(options.Notation, table.VariableLetters(), out);
+    } else if (input.IsVector) {
+        // A vector has no formula to dualise: the dual's perfect DNF.
+        WritePerfectForm(DualTable(table), TFormKind::Dnf, options.Notation, out);
+    } else {
+        Put(out, DualFormula(options.Operands.front(), options.Notation));
+    }
+    Put(out, "\n");
+    return 0;
+}
+
+int Equivalent(const TTablePtr& first, const TTablePtr& second, TByteSink& out)
+{
+    const std::string letters = LetterUnion(first->VariableLetters(), second->VariableLetters());
+    const TTruthTable a = ExtendTable(*first, letters), b = ExtendTable(*second, letters);
+    const TEquivalence e = CompareFunctions(a, b);
+    const int n = static_cast<int>(letters.size());
+    std::string json = "{\"variables\":" + Quoted(letters) + ",\"equivalent\":" + Bool(e.Equivalent) +
+                       ",\"differing_rows\":" + std::to_string(e.DifferingRows) + ",\"first_difference\":";
+    if (e.Equivalent) {
+        json += "null,\"values\":null";
+    } else {
+        json += Quoted(BitPatterns::RowDigits(e.FirstDifference, n)) + ",\"values\":[" +
+                std::to_string(int(e.FirstValue)) + "," + std::to_string(int(e.SecondValue)) + "]";
+    }
+    json += std::string(",\"first_implies_second\":") + Bool(e.FirstImpliesSecond) +
+            ",\"second_implies_first\":" + Bool(e.SecondImpliesFirst) + "}\n";
+    Put(out, json);
+    return 0;
+}
+
+int PostTable(const std::vector<TTablePtr>& tables, TByteSink& out)
+{
+    std::string json = "{\"functions\":[";
+    bool holdsForAll[kPostClassCount] = {true, true, true, true, true};
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+        const TTruthTable& table = *tables[k];
+        const TPostMembership post = PostMembership(table, TZhegalkinPolynomial(table));
+        for (int c = 0; c < kPostClassCount; ++c) holdsForAll[c] = holdsForAll[c] && post.In[c];
+        json += (k ? "," : "") + PostObject(post);
+    }
+    std::string missing;
+    for (int c = 0; c < kPostClassCount; ++c)
+        if (holdsForAll[c]) missing += (missing.empty() ? "" : ",") + Quoted(PostClassNames[c]);
+    // Post's criterion: complete exactly when no class holds every function.
+    json += std::string("],\"complete\":") + Bool(missing.empty()) + ",\"missing\":[" + missing + "]}\n";
+    Put(out, json);
+    return 0;
+}
+
+}  // namespace
+
+int RunAnalysisCommand(const TCliOptions& options, TByteSink& out,
+                       const std::function<void(std::string_view)>& reject)
+{
+    const TGlyphMode glyphs = options.Command == TCliOptions::ccWhere ? options.Glyphs : TGlyphMode::Digits;
+    std::vector<TFunctionInput> inputs;
+    for (const std::string& operand : options.Operands) {
+        inputs.push_back(LoadFunction(operand, glyphs));
+        if (!inputs.back().Accepted) {
+            reject(inputs.back().Message);
+            return kRejected;
+        }
+    }
+    const TTruthTable& table = *inputs.front().Table;
+    switch (options.Command) {
+    case TCliOptions::ccProperties: Put(out, PropertiesJson(table, AnalyseFunction(table))); return 0;
+    case TCliOptions::ccForm: return Form(options, inputs.front(), out);
+    case TCliOptions::ccVector:
+        WriteValueVector(table, out);
+        Put(out, "\n");
+        return 0;
+    case TCliOptions::ccEquivalent: return Equivalent(inputs[0].Table, inputs[1].Table, out);
+    case TCliOptions::ccPostTable: {
+        std::vector<TTablePtr> tables;
+        for (const TFunctionInput& input : inputs) tables.push_back(input.Table);
+        return PostTable(tables, out);
+    }
+    case TCliOptions::ccWhere:
+        WriteTableText(table, options.Separator, options.Encoding, out, options.WhereValue);
+        Put(out, "\r\n");
+        return 0;
+    default: break;
+    }
+    return 0;
+}
