@@ -1,0 +1,240 @@
+// The forms read back through the engine give the function again; their
+// spelling in each notation; the dual, equivalence, vectors and row filters.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DualFormula.h"
+#include "Equivalence.h"
+#include "FunctionInput.h"
+#include "PerfectForms.h"
+#include "TableExtension.h"
+#include "TableTextWriter.h"
+#include "TruthTable.h"
+#include "TruthTableBuilder.h"
+#include "ValueVector.h"
+#include "Zhegalkin.h"
+
+namespace {
+
+std::string Vector(const TTruthTable& table)
+{
+    std::string digits;
+    TStringSink sink(digits);
+    WriteValueVector(table, sink);
+    return digits;
+}
+
+std::string Form(const TTruthTable& table, const std::string& form, TNotation notation = TNotation::Kestravin)
+{
+    std::string text;
+    TStringSink sink(text);
+    if (form == "pdnf") WritePerfectForm(table, TFormKind::Dnf, notation, sink);
+    else if (form == "pcnf") WritePerfectForm(table, TFormKind::Cnf, notation, sink);
+    else TZhegalkinPolynomial(table).Write(notation, table.VariableLetters(), sink);
+    return text;
+}
+
+// The printed text, read back as an expression over the table's letters.
+void ExpectReadsBackAs(const std::string& text, const TTruthTable& table, const std::string& label)
+{
+    const TCalculateResult back = TTruthTableBuilder::Calculate(text, TGlyphMode::Digits);
+    ASSERT_EQ(back.End, TCalculateResult::ceTable) << label << ": " << text << " — " << back.Message;
+    const TTruthTable wide = ExtendTable(*back.Table, table.VariableLetters());
+    ASSERT_EQ(wide.ResultWords(), table.ResultWords()) << label << ": " << text;
+}
+
+std::string RandomVector(int n, std::uint64_t& seed, int density)
+{
+    std::string digits(std::size_t{1} << n, '0');
+    for (char& d : digits) {
+        seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+        d = seed % 8 < static_cast<std::uint64_t>(density) ? '1' : '0';
+    }
+    return digits;
+}
+
+TEST(Forms, EveryFunctionOfUpToFourVariablesReadsBack)
+{
+    for (int n = 1; n <= 4; ++n) {
+        const std::uint32_t functions = 1u << (1u << n);
+        for (std::uint32_t function = 0; function < functions; ++function) {
+            std::string digits;
+            for (std::uint32_t r = 0; r < (1u << n); ++r) digits += (function >> r) & 1 ? '1' : '0';
+            const TTruthTable table = TableFromVector(digits, TGlyphMode::Digits);
+            for (const char* form : {"pdnf", "pcnf", "anf"}) ExpectReadsBackAs(Form(table, form), table, form + (" " + digits));
+        }
+    }
+}
+
+TEST(Forms, RandomFunctionsPastOneWordReadBack)
+{
+    // The perfect forms spell the variables above the word once per word.
+    std::uint64_t seed = 12345;
+    for (int n = 6; n <= 11; ++n)
+        for (int density : {1, 4, 7}) {
+            const TTruthTable table = TableFromVector(RandomVector(n, seed, density), TGlyphMode::Digits);
+            for (const char* form : {"pdnf", "pcnf", "anf"})
+                ExpectReadsBackAs(Form(table, form), table, form + (" n=" + std::to_string(n)));
+        }
+}
+
+TEST(Forms, SpellingInEachNotation)
+{
+    struct TCase {
+        const char* Input;
+        const char* Form;
+        TNotation Notation;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {"!A&C&(B|!B)", "pdnf", TNotation::Kestravin, "!A&!B&C | !A&B&C"},
+        {"!A&C&(B|!B)", "pdnf", TNotation::Unicode, "\xC2\xAC" "A\xC2\xAC" "BC \xE2\x88\xA8 \xC2\xAC" "ABC"},
+        {"!A&C&(B|!B)", "pdnf", TNotation::Latex, "\\overline{A}\\overline{B}C \\lor \\overline{A}BC"},
+        {"A^B", "pcnf", TNotation::Kestravin, "(A|B)&(!A|!B)"},
+        {"A^B", "pcnf", TNotation::Unicode, "(A \xE2\x88\xA8 B)(\xC2\xAC" "A \xE2\x88\xA8 \xC2\xAC" "B)"},
+        {"A", "pcnf", TNotation::Kestravin, "A"},
+        {"!A", "pdnf", TNotation::Kestravin, "!A"},
+        {"!A&C&(B|!B)", "anf", TNotation::Kestravin, "C ^ A&C"},
+        {"!A", "anf", TNotation::Kestravin, "!A"},
+        {"!(A^B&C)", "anf", TNotation::Kestravin, "!(A ^ B&C)"},
+        {"!(B&C)", "anf", TNotation::Kestravin, "!(B&C)"},
+        {"!(A^B&C)", "anf", TNotation::Unicode, "1 \xE2\x8A\x95 A \xE2\x8A\x95 BC"},
+        {"!(A^B&C)", "anf", TNotation::Latex, "1 \\oplus A \\oplus BC"},
+        {"A|B|!(A&B)", "anf", TNotation::Kestravin, "A|!A"},
+        {"A&!A", "anf", TNotation::Kestravin, "A&!A"},
+        {"A&!A", "pdnf", TNotation::Unicode, "0"},
+        {"A|!A", "pcnf", TNotation::Kestravin, "A|!A"},
+        {"A|!A", "pcnf", TNotation::Latex, "1"},
+    };
+    for (const TCase& c : cases) {
+        const TTruthTable table = *TTruthTableBuilder::Calculate(c.Input, TGlyphMode::Digits).Table;
+        EXPECT_EQ(Form(table, c.Form, c.Notation), c.Text) << c.Input << " " << c.Form;
+    }
+}
+
+TEST(Forms, DualFormulaKeepsTheGrouping)
+{
+    struct TCase {
+        const char* Expression;
+        TNotation Notation;
+        const char* Dual;
+    };
+    const TCase cases[] = {
+        {"A&B|C^!D", TNotation::Kestravin, "(A | B)&!(C ^ !D)"},
+        {"A&B|C^!D", TNotation::Unicode, "(A \xE2\x88\xA8 B)\xC2\xAC(C \xE2\x8A\x95 \xC2\xAC" "D)"},
+        {"A&B|C^!D", TNotation::Latex, "(A \\lor B)\\overline{C \\oplus \\overline{D}}"},
+        // & binds tighter than |: swapping the characters alone would give (A|B)&C.
+        {"A|B&C", TNotation::Kestravin, "A&(B | C)"},
+        {"!(!A)", TNotation::Kestravin, "!(!A)"},
+        {"!(A|B)", TNotation::Kestravin, "!(A&B)"},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(DualFormula(c.Expression, c.Notation), c.Dual) << c.Expression;
+}
+
+TEST(Forms, DualFormulaIsTheDualFunction)
+{
+    const char* expressions[] = {
+        "A", "!A", "A^B", "A&B|C^!D", "(A|B)&(C^D)|!(E&F)^G&H", "!(A^(B|!(C&D)))^E", "A^B^C&D|!(E|F&G^H)",
+    };
+    for (const char* expression : expressions) {
+        const TTruthTable table = *TTruthTableBuilder::Calculate(expression, TGlyphMode::Digits).Table;
+        const TTruthTable dual = DualTable(table);
+        ExpectReadsBackAs(DualFormula(expression, TNotation::Kestravin), dual, expression);
+        ASSERT_EQ(DualTable(dual).ResultWords(), table.ResultWords()) << expression;
+    }
+    // Deep nesting costs heap, not stack.
+    std::string deep;
+    for (int i = 0; i < 200000; ++i) deep += "!(A|";
+    deep += "B" + std::string(200000, ')');
+    EXPECT_EQ(DualFormula(deep, TNotation::Kestravin).size(), deep.size());
+}
+
+TEST(Forms, EquivalenceOverTheUnionOfLetters)
+{
+    auto compare = [](const char* a, const char* b) {
+        const TTruthTable x = *TTruthTableBuilder::Calculate(a, TGlyphMode::Digits).Table;
+        const TTruthTable y = *TTruthTableBuilder::Calculate(b, TGlyphMode::Digits).Table;
+        const std::string letters = LetterUnion(x.VariableLetters(), y.VariableLetters());
+        return CompareFunctions(ExtendTable(x, letters), ExtendTable(y, letters));
+    };
+    const TEquivalence e = compare("A&(B|C)", "A&B|C");
+    EXPECT_FALSE(e.Equivalent);
+    EXPECT_EQ(e.DifferingRows, 2u);
+    EXPECT_EQ(e.FirstDifference, 1u);
+    EXPECT_FALSE(e.FirstValue);
+    EXPECT_TRUE(e.SecondValue);
+    EXPECT_TRUE(e.FirstImpliesSecond);
+    EXPECT_FALSE(e.SecondImpliesFirst);
+
+    const TEquivalence same = compare("!(A&B)", "!A|!B");
+    EXPECT_TRUE(same.Equivalent);
+    EXPECT_TRUE(same.FirstImpliesSecond && same.SecondImpliesFirst);
+
+    // Disjoint letters, so both are widened: A against Z over 26 rows' worth of letters.
+    const TEquivalence wide = compare("A&B&C&D&E&F&G&H&I&J&K&L&M", "N|O|P|Q|R|S|T|U|V|W|X|Y|Z");
+    EXPECT_FALSE(wide.Equivalent);
+    EXPECT_TRUE(wide.FirstImpliesSecond == false && wide.SecondImpliesFirst == false);
+    EXPECT_EQ(wide.FirstDifference, 1u);
+}
+
+TEST(Forms, ValueVectors)
+{
+    for (const char* digits : {"01", "0110", "00010111", "0110100110010110"}) {
+        const TFunctionInput input = LoadFunction(digits, TGlyphMode::Digits);
+        ASSERT_TRUE(input.Accepted) << digits;
+        EXPECT_TRUE(input.IsVector);
+        EXPECT_EQ(input.Table->Expression(), "F");
+        EXPECT_EQ(Vector(*input.Table), digits);
+    }
+    std::uint64_t seed = 99;
+    for (int n : {6, 7, 12}) {
+        const std::string digits = RandomVector(n, seed, 4);
+        EXPECT_EQ(Vector(TableFromVector(digits, TGlyphMode::Digits)), digits) << n;
+    }
+    for (const char* bad : {"0", "011", "011010"}) {
+        const TFunctionInput input = LoadFunction(bad, TGlyphMode::Digits);
+        EXPECT_FALSE(input.Accepted);
+        EXPECT_EQ(input.Message, "Длина вектора значений должна быть степенью двойки от 2 до 67108864, а не " +
+                                     std::to_string(std::string(bad).size()) + ".");
+    }
+    // Anything but 0 and 1 is an expression, validated as Calculate validates it.
+    const TFunctionInput mixed = LoadFunction("0110a", TGlyphMode::Digits);
+    EXPECT_FALSE(mixed.Accepted);
+    EXPECT_EQ(mixed.Message, "Недопустимый символ в позиции 1.");
+}
+
+TEST(Forms, RowFilterKeepsTheHeaderAndTheLineBreaks)
+{
+    const TTruthTable table = *TTruthTableBuilder::Calculate("A^B", TGlyphMode::Digits).Table;
+    auto where = [&](bool value) {
+        std::string text;
+        TStringSink sink(text);
+        WriteTableText(table, TSeparator::Comma, TTextEncoding::Utf8, sink, value);
+        return text;
+    };
+    EXPECT_EQ(where(true), "A,B,A^B\r\n0,1,1\r\n1,0,1");
+    EXPECT_EQ(where(false), "A,B,A^B\r\n0,0,0\r\n1,1,0");
+    const TTruthTable none = *TTruthTableBuilder::Calculate("A&!A", TGlyphMode::Digits).Table;
+    std::string text;
+    TStringSink sink(text);
+    WriteTableText(none, TSeparator::Tab, TTextEncoding::Utf8, sink, true);
+    EXPECT_EQ(text, "A\tA&!A");
+    // Runs across words and blocks: every filtered line is one of the full text's lines.
+    const TTruthTable big = *TTruthTableBuilder::Calculate("A&B|C^D&E|F&(G^H)|I&J&K&L&M^N", TGlyphMode::Digits).Table;
+    std::string all, ones, zeros;
+    TStringSink allSink(all), onesSink(ones), zerosSink(zeros);
+    WriteTableText(big, TSeparator::Tab, TTextEncoding::Utf8, allSink);
+    WriteTableText(big, TSeparator::Tab, TTextEncoding::Utf8, onesSink, true);
+    WriteTableText(big, TSeparator::Tab, TTextEncoding::Utf8, zerosSink, false);
+    const std::size_t header = all.find("\r\n") + 2;
+    const std::size_t line = all.find("\r\n", header) + 2 - header;
+    std::string expectOnes = all.substr(0, header - 2), expectZeros = expectOnes;
+    for (std::uint64_t r = 0; r < big.RowCount() - 1; ++r)
+        (big.Value(big.VariableCount(), r + 1) ? expectOnes : expectZeros) += "\r\n" + all.substr(header + r * line, line - 2);
+    EXPECT_EQ(ones, expectOnes);
+    EXPECT_EQ(zeros, expectZeros);
+}
+
+}  // namespace
