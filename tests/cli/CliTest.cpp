@@ -175,4 +175,81 @@ TEST(KestravinCli, LargeTableArrivesWhole)
     EXPECT_EQ(run.Out.substr(run.Out.size() - 37), "\r\n1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,0\r\n");
 }
 
+TEST(KestravinCli, AnalysisCommandsEndToEnd)
+{
+    const TCase cases[] = {
+        {{"--properties", "!A&C&(B|!B)"},
+         "{\"variables\":\"ABC\",\"rows\":8,\"true_rows\":2,\"status\":\"satisfiable\",\"essential\":\"AC\","
+         "\"fictitious\":\"B\",\"post\":{\"T0\":true,\"T1\":false,\"S\":false,\"M\":false,\"L\":false},"
+         "\"witnesses\":{\"T1\":\"111\",\"S\":\"000\",\"M\":[\"001\",\"101\"],\"L\":\"AC\"},\"anf_monomials\":2,"
+         "\"anf_degree\":2}\n",
+         "", 0},
+        {{"--properties", "--", "01"},
+         "{\"variables\":\"A\",\"rows\":2,\"true_rows\":1,\"status\":\"satisfiable\",\"essential\":\"A\","
+         "\"fictitious\":\"\",\"post\":{\"T0\":true,\"T1\":true,\"S\":true,\"M\":true,\"L\":true},\"witnesses\":{},"
+         "\"anf_monomials\":1,\"anf_degree\":1}\n",
+         "", 0},
+        {{"--properties", "A&!A"},
+         "{\"variables\":\"A\",\"rows\":2,\"true_rows\":0,\"status\":\"contradiction\",\"essential\":\"\","
+         "\"fictitious\":\"A\",\"post\":{\"T0\":true,\"T1\":false,\"S\":false,\"M\":true,\"L\":true},"
+         "\"witnesses\":{\"T1\":\"1\",\"S\":\"0\"},\"anf_monomials\":0,\"anf_degree\":-1}\n",
+         "", 0},
+        {{"--equivalent", "A&(B|C)", "A&B|C"},
+         "{\"variables\":\"ABC\",\"equivalent\":false,\"differing_rows\":2,\"first_difference\":\"001\","
+         "\"values\":[0,1],\"first_implies_second\":true,\"second_implies_first\":false}\n",
+         "", 0},
+        {{"--equivalent", "!(A&B)", "!A|!B"},
+         "{\"variables\":\"AB\",\"equivalent\":true,\"differing_rows\":0,\"first_difference\":null,\"values\":null,"
+         "\"first_implies_second\":true,\"second_implies_first\":true}\n",
+         "", 0},
+        {{"--equivalent", "0110", "A^B"},
+         "{\"variables\":\"AB\",\"equivalent\":true,\"differing_rows\":0,\"first_difference\":null,\"values\":null,"
+         "\"first_implies_second\":true,\"second_implies_first\":true}\n",
+         "", 0},
+        {{"--post-table", "A&B", "A|B"},
+         "{\"functions\":[{\"T0\":true,\"T1\":true,\"S\":false,\"M\":true,\"L\":false},"
+         "{\"T0\":true,\"T1\":true,\"S\":false,\"M\":true,\"L\":false}],\"complete\":false,"
+         "\"missing\":[\"T0\",\"T1\",\"M\"]}\n",
+         "", 0},
+        {{"--post-table", "!(A|B)"},
+         "{\"functions\":[{\"T0\":false,\"T1\":false,\"S\":false,\"M\":false,\"L\":false}],\"complete\":true,"
+         "\"missing\":[]}\n",
+         "", 0},
+        {{"--form", "pdnf", "!A&C&(B|!B)"}, "!A&!B&C | !A&B&C\n", "", 0},
+        {{"--form=pcnf", "A^B"}, "(A|B)&(!A|!B)\n", "", 0},
+        {{"--notation", "unicode", "--form", "anf", "0110"}, "A \xE2\x8A\x95 B\n", "", 0},
+        {{"--form", "anf", "!(A^B&C)"}, "!(A ^ B&C)\n", "", 0},
+        {{"--form", "dual", "A|B&C"}, "A&(B | C)\n", "", 0},
+        {{"--form", "dual", "0111"}, "A&B\n", "", 0},
+        {{"--form", "pcnf", "--notation=latex", "A|!A"}, "1\n", "", 0},
+        {{"--vector", "A^B"}, "0110\n", "", 0},
+        {{"--where", "0", "--digits", "A^B"}, "A\tB\tA^B\r\n0\t0\t0\r\n1\t1\t0\r\n", "", 0},
+        {{"--where=1", "A&!A"}, "A\tA&!A\r\n", "", 0},
+        {{"--digits", "0110"}, "A\tB\tF\r\n0\t0\t0\r\n0\t1\t1\r\n1\t0\t1\r\n1\t1\t0\r\n", "", 0},
+        {{"--count", "0110"}, "2\n", "", 0},
+        {{"--properties", "011"}, "",
+         "Длина вектора значений должна быть степенью двойки от 2 до 67108864, а не 3.\n", 1},
+        {{"--form", "pdnf", "0110a"}, "", "Недопустимый символ в позиции 1.\n", 1},
+        {{"--equivalent", "A", "B&"}, "", "Ошибка синтаксиса в позиции 2\n", 1},
+        {{"--post-table", "A", "(B", "C&"}, "", "Непарные скобки в позиции 2\n", 1},
+    };
+    for (const TCase& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.Args) shown += " '" + arg + "'";
+        const TRun run = RunCli(c.Args);
+        EXPECT_EQ(run.Out, c.Out) << shown;
+        EXPECT_EQ(run.Err, c.Err) << shown;
+        EXPECT_EQ(ExitCode(run), c.Status) << shown;
+    }
+    const std::vector<std::vector<std::string>> usage = {
+        {"--form", "bogus", "A"}, {"--form"}, {"--notation", "latex", "--vector", "A"}, {"--equivalent", "A"},
+        {"--where", "2", "A"}, {"--post-table"}, {"--properties", "--count", "A"}, {"--digits", "--vector", "A"},
+    };
+    for (const auto& args : usage) {
+        const TRun run = RunCli(args);
+        EXPECT_EQ(ExitCode(run), 2) << args.front() << " " << (args.size() > 1 ? args[1] : "");
+        EXPECT_EQ(run.Err.rfind("kestravin-cli: ", 0), 0u) << run.Err;
+    }
+}
+
 }  // namespace
