@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRAVIN_BUILD_DIR:-$root/build}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRAVIN_BUILD_BENCHMARKS=ON > "$build.configure.log" 2>&1 \
   || { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" -j2 --target truth_table_bench kestravin-cli > /dev/null
+cmake --build "$build" -j2 --target truth_table_bench analysis_bench kestravin-cli > /dev/null
 
 cli=$build/src/cli/kestravin-cli
 bench=$build/bench/truth_table_bench
@@ -54,3 +54,43 @@ ddMs=$(median_ms "$tmp/text.csv" 2)
 awk -v b="$bytes" -v c="$cliMs" -v d="$ddMs" 'BEGIN {
   printf "%d bytes: kestravin-cli %.1f ms (%.1f GB/s), dd %.1f ms (%.1f GB/s), ratio %.2f\n",
     b, c, b / c / 1e6, d, b / d / 1e6, d / c }'
+
+echo "== Analysis in process, 26 variables, one thread (Google Benchmark, median of 5)"
+"$build/bench/analysis_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv 2> /dev/null > "$tmp/analysis.csv"
+for name in BM_Properties/expression26 BM_Properties/monotone26 BM_Moebius26 BM_Zhegalkin12; do
+  printf '%-28s %10s ms\n' "$name" "$(bench_ms "$tmp/analysis.csv" "$name/real_time_median")"
+done
+
+echo "== kestravin-cli --properties and --equivalent, 26 variables, whole process (hyperfine, median of 30)"
+expr26b=$(printf '%s' "$expr26" | tr 'A-Z' 'B-ZA')
+hyperfine -N --warmup 3 --runs 30 --export-csv "$tmp/props.csv" \
+  "$cli --properties '$expr26'" "$cli --equivalent '$expr26' '$expr26b'" "$cli --count '$expr26'" > /dev/null
+echo "--properties $(median_ms "$tmp/props.csv" 1) ms, --equivalent $(median_ms "$tmp/props.csv" 2) ms," \
+  "--count $(median_ms "$tmp/props.csv" 3) ms"
+peak=$(for i in 1 2 3 4 5; do /usr/bin/time -f %M "$cli" --properties "$expr26" 2>&1 > /dev/null; done | sort -n | sed -n 3p)
+echo "--properties peak resident $((peak / 1024)) MiB (/usr/bin/time, median of 5)"
+
+echo "== --form pdnf and anf of the 24-variable expression to /dev/null, side by side with dd (hyperfine, median of 20)"
+pdnfBytes=$("$cli" --form pdnf "$expr24" | wc -c)
+anfBytes=$("$cli" --form anf "$expr24" | wc -c)
+hyperfine --warmup 2 --runs 20 --export-csv "$tmp/forms.csv" \
+  "$cli --form pdnf '$expr24' > /dev/null" \
+  "dd if=/dev/zero of=/dev/null bs=1M count=$pdnfBytes iflag=count_bytes" \
+  "$cli --form anf '$expr24' > /dev/null" > /dev/null
+pdnfMs=$(median_ms "$tmp/forms.csv" 1); ddMs=$(median_ms "$tmp/forms.csv" 2); anfMs=$(median_ms "$tmp/forms.csv" 3)
+awk -v b="$pdnfBytes" -v c="$pdnfMs" -v d="$ddMs" -v ab="$anfBytes" -v a="$anfMs" 'BEGIN {
+  printf "pdnf %d bytes: %.1f ms (%.1f GB/s), dd %.1f ms (%.1f GB/s), ratio %.2f\n", b, c, b / c / 1e6, d, b / d / 1e6, d / c
+  printf "anf %d bytes: %.1f ms (%.1f MB/s)\n", ab, a, ab / a / 1e3 }'
+
+echo "== The Zhegalkin polynomial of a random 12-variable function beside SymPy's ANFform (median of 5)"
+py=python3
+"$py" -c 'import sympy' 2> /dev/null || py=/usr/bin/python3
+if "$py" -c 'import sympy' 2> /dev/null; then
+  sympyMs=$("$py" "$root/bench/sympy_anf.py" 12)
+  oursMs=$(bench_ms "$tmp/analysis.csv" "BM_Zhegalkin12/real_time_median")
+  awk -v s="$sympyMs" -v o="$oursMs" -v v="$("$py" -c 'import sympy; print(sympy.__version__)')" \
+    'BEGIN { printf "SymPy %s ANFform %.1f ms, Kestravin %.3f ms: %.0f times faster\n", v, s, o, s / o }'
+else
+  echo "SymPy not found (python3-sympy): skipped"
+fi

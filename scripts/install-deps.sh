@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   xvfb xauth xdotool xclip x11-utils
   fonts-dejavu-core fonts-dejavu-extra hyperfine
+  python3-sympy
 )
 
 missing=()

@@ -87,8 +87,11 @@ int Form(const TCliOptions& options, const TFunctionInput& input, TByteSink& out
 int Equivalent(const TTablePtr& first, const TTablePtr& second, TByteSink& out)
 {
     const std::string letters = LetterUnion(first->VariableLetters(), second->VariableLetters());
-    const TTruthTable a = ExtendTable(*first, letters), b = ExtendTable(*second, letters);
-    const TEquivalence e = CompareFunctions(a, b);
+    // Widened only where a letter is missing, so two tables over the same letters are not copied.
+    auto over = [&](const TTablePtr& table) {
+        return table->VariableLetters() == letters ? table : std::make_shared<const TTruthTable>(ExtendTable(*table, letters));
+    };
+    const TEquivalence e = CompareFunctions(*over(first), *over(second));
     const int n = static_cast<int>(letters.size());
     std::string json = "{\"variables\":" + Quoted(letters) + ",\"equivalent\":" + Bool(e.Equivalent) +
                        ",\"differing_rows\":" + std::to_string(e.DifferingRows) + ",\"first_difference\":";

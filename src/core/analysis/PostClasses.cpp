@@ -35,32 +35,53 @@ bool FindSelfDualFault(const std::vector<std::uint64_t>& w, int n, std::uint64_t
     return false;
 }
 
+// Faults of monotonicity at the rows of word i for row bit b: α with bit b
+// 0, f(α) = 1 and f(α with bit b set) = 0.
+std::uint64_t MonotoneFaults(const std::vector<std::uint64_t>& w, std::size_t i, int b)
+{
+    if (b < 6) return w[i] & ~(w[i] >> (1u << b)) & kLowHalf[b];
+    const std::size_t partner = std::size_t{1} << (b - 6);
+    return i & partner ? 0 : w[i] & ~w[i | partner];
+}
+
+// Blocks that stay in L2 are checked for every variable at once, in row
+// order, so a monotone function costs a few passes over the column and the
+// first fault is still the first by row.
+constexpr std::size_t kBlockWords = std::size_t{1} << 14;
+
 bool FindMonotoneFault(const std::vector<std::uint64_t>& w, int n, std::uint64_t& low, std::uint64_t& high)
 {
     const int inWord = n < 6 ? n : 6;
-    for (std::size_t i = 0; i < w.size(); ++i) {
-        const std::uint64_t x = w[i];
-        if (x == 0) continue;
-        // Row bit b, highest first: the lower letter wins a tie.
-        std::uint64_t faults[26] = {};
-        std::uint64_t any = 0;
-        for (int b = n - 1; b >= 6; --b) {
-            const std::size_t partner = std::size_t{1} << (b - 6);
-            if (i & partner) continue;
-            faults[b] = x & ~w[i | partner];
-            any |= faults[b];
+    const std::size_t count = w.size();
+    const std::size_t block = count < kBlockWords ? count : kBlockWords;
+    std::vector<std::uint64_t> faults(block);
+    for (std::size_t base = 0; base < count; base += block) {
+        const std::uint64_t* x = w.data() + base;
+        for (std::size_t i = 0; i < block; ++i) {
+            std::uint64_t f = 0;
+            for (int b = 0; b < inWord; ++b) f |= x[i] & ~(x[i] >> (1u << b)) & kLowHalf[b];
+            faults[i] = f;
         }
-        for (int b = inWord - 1; b >= 0; --b) {
-            faults[b] = x & ~(x >> (1u << b)) & kLowHalf[b];
-            any |= faults[b];
+        for (int b = 6; b < n; ++b) {
+            const std::size_t stride = std::size_t{1} << (b - 6);
+            if (stride < block) {
+                for (std::size_t j = 0; j < block; j += 2 * stride)
+                    for (std::size_t t = 0; t < stride; ++t) faults[j + t] |= x[j + t] & ~x[j + t + stride];
+            } else if (!(base & stride)) {
+                const std::uint64_t* y = x + stride;
+                for (std::size_t t = 0; t < block; ++t) faults[t] |= x[t] & ~y[t];
+            }
         }
-        if (any == 0) continue;
-        const int p = __builtin_ctzll(any);
-        for (int b = n - 1; b >= 0; --b) {
-            if ((faults[b] >> p) & 1) {
-                low = 64 * std::uint64_t(i) + p;
-                high = low | (std::uint64_t{1} << b);
-                return true;
+        for (std::size_t i = 0; i < block; ++i) {
+            if (faults[i] == 0) continue;
+            const int p = __builtin_ctzll(faults[i]);
+            // The lower letter is the higher row bit.
+            for (int b = n - 1; b >= 0; --b) {
+                if ((MonotoneFaults(w, base + i, b) >> p) & 1) {
+                    low = 64 * std::uint64_t(base + i) + p;
+                    high = low | (std::uint64_t{1} << b);
+                    return true;
+                }
             }
         }
     }
