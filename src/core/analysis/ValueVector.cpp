@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,38 @@ TTruthTable TableFromVector(std::string_view digits, TGlyphMode glyphs)
     for (std::size_t w = 0; w < words.size(); ++w) {
         const std::size_t first = w * 64, last = std::min(size, first + 64);
         std::uint64_t word = 0;
-        for (std::size_t i = first; i < last; ++i) word |= std::uint64_t(digits[i] - '0') << (i - first);
+        if (last - first == 64) {
+            // Eight digits at a time: one multiply gathers the low bit of each byte, the first digit lowest.
+            for (int g = 0; g < 8; ++g) {
+                std::uint64_t bytes;
+                std::memcpy(&bytes, digits.data() + first + 8 * g, 8);
+                bytes -= 0x3030303030303030ull;
+                word |= ((bytes * 0x0102040810204080ull) >> 56) << (8 * g);
+            }
+        } else {
+            for (std::size_t i = first; i < last; ++i) word |= std::uint64_t(digits[i] - '0') << (i - first);
+        }
         words[w] = word;
     }
     std::string letters;
     for (int j = 0; j < k; ++j) letters += static_cast<char>('A' + j);
     return TTruthTable("F", std::move(letters), glyphs, std::move(words));
 }
+
+namespace {
+
+// The eight digits of each byte, its lowest bit first.
+struct TDigitTable {
+    char Of[256][8];
+    TDigitTable()
+    {
+        for (int b = 0; b < 256; ++b)
+            for (int k = 0; k < 8; ++k) Of[b][k] = static_cast<char>('0' + ((b >> k) & 1));
+    }
+};
+const TDigitTable kDigits;
+
+}  // namespace
 
 void WriteValueVector(const TTruthTable& table, TByteSink& sink)
 {
@@ -41,7 +67,11 @@ void WriteValueVector(const TTruthTable& table, TByteSink& sink)
     for (std::uint64_t w = 0; w < words.size(); ++w) {
         const std::uint64_t word = words[w];
         const unsigned bits = rows < 64 ? static_cast<unsigned>(rows) : 64;
-        for (unsigned b = 0; b < bits; ++b) buffer[used + b] = static_cast<char>('0' + ((word >> b) & 1));
+        if (bits == 64) {
+            for (int g = 0; g < 8; ++g) std::memcpy(buffer + used + 8 * g, kDigits.Of[(word >> (8 * g)) & 0xFF], 8);
+        } else {
+            for (unsigned b = 0; b < bits; ++b) buffer[used + b] = static_cast<char>('0' + ((word >> b) & 1));
+        }
         used += bits;
         if (used + 64 > sizeof buffer) {
             sink.Write(buffer, used);
