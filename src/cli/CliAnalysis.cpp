@@ -12,6 +12,7 @@
 #include "FunctionProperties.h"
 #include "PerfectForms.h"
 #include "TableExtension.h"
+#include "TableFileWriter.h"
 #include "TableTextWriter.h"
 #include "ValueVector.h"
 #include "Zhegalkin.h"
@@ -155,8 +156,7 @@ int RunAnalysisCommand(const TCliOptions& options, TByteSink& out,
         return PostTable(tables, out);
     }
     case TCliOptions::ccWhere:
-        WriteTableText(table, options.Separator, options.Encoding, out, options.WhereValue);
-        Put(out, "\r\n");
+        WriteTableFile(table, options.Format, options.Encoding, out, options.WhereValue);
         return 0;
     default: break;
     }

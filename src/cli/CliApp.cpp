@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <istream>
+#include <optional>
 #include <system_error>
 
 #include "BitwiseParser.h"
@@ -11,6 +12,8 @@
 #include "ExpressionCheck.h"
 #include "FileDescriptorSink.h"
 #include "FunctionInput.h"
+#include "OutputFile.h"
+#include "TableFileWriter.h"
 #include "TruthTableBuilder.h"
 
 namespace {
@@ -26,7 +29,6 @@ TCliApp::TCliApp(int out, int err, std::istream& in) : FOut(out), FErr(err), FIn
 
 int TCliApp::Run(const std::vector<std::string>& args)
 {
-    TFileDescriptorSink out(FOut);
     try {
         TCliOptions options;
         try {
@@ -38,8 +40,14 @@ int TCliApp::Run(const std::vector<std::string>& args)
             err.Flush();
             return kUsage;
         }
+        // -o replaces standard output for every command; the file is only
+        // put in place by a run that succeeds.
+        std::optional<TOutputFile> file;
+        if (!options.OutputPath.empty() && options.OutputPath != "-") file.emplace(options.OutputPath);
+        TFileDescriptorSink out(file ? file->Fd() : FOut);
         const int status = RunCommand(options, out);
         out.Flush();
+        if (file && status == 0) file->Commit();
         return status;
     } catch (const std::system_error& e) {
         if (e.code() == std::errc::broken_pipe) return 0;
@@ -90,8 +98,7 @@ int TCliApp::Table(const TCliOptions& options, TFileDescriptorSink& out)
         Error(input.Message, out);
         return kRejected;
     }
-    WriteTableText(*input.Table, options.Separator, options.Encoding, out);
-    WriteText(out, "\r\n");
+    WriteTableFile(*input.Table, options.Format, options.Encoding, out);
     return 0;
 }
 
@@ -127,7 +134,7 @@ int TCliApp::Eval(const std::vector<std::string>& statements, TFileDescriptorSin
     TBitwiseParser parser;
     bool allPassed = true;
     // Someone typing statements at a terminal wants each value at once.
-    const bool lineByLine = isatty(FOut) == 1;
+    const bool lineByLine = isatty(out.Fd()) == 1;
     auto evaluate = [&](const std::string& statement) {
         try {
             WriteText(out, std::to_string(EvaluateText(parser, statement)) + "\n");

@@ -6,7 +6,7 @@
 #include <string>
 
 const char* const CliSynopsis =
-    "Usage: kestravin-cli [--digits] [--comma] [--encoding utf-8|cp1251] [--] EXPRESSION\n"
+    "Usage: kestravin-cli [--digits] [--format FORMAT] [--encoding utf-8|cp1251] [--] EXPRESSION\n"
     "       kestravin-cli --count [--] EXPRESSION\n"
     "       kestravin-cli --check [--] EXPRESSION\n"
     "       kestravin-cli --eval [--] [STATEMENT...]\n"
@@ -15,11 +15,12 @@ const char* const CliSynopsis =
     "       kestravin-cli --vector [--] EXPRESSION\n"
     "       kestravin-cli --equivalent [--] EXPRESSION1 EXPRESSION2\n"
     "       kestravin-cli --post-table [--] EXPRESSION...\n"
-    "       kestravin-cli --where 1|0 [--digits] [--comma] [--encoding utf-8|cp1251] [--] EXPRESSION\n"
-    "       kestravin-cli --help\n";
+    "       kestravin-cli --where 1|0 [--digits] [--format FORMAT] [--encoding utf-8|cp1251] [--] EXPRESSION\n"
+    "       kestravin-cli --help\n"
+    "Every command also takes -o FILE.\n";
 
 const char* const CliHelpText =
-    "Usage: kestravin-cli [--digits] [--comma] [--encoding utf-8|cp1251] [--] EXPRESSION\n"
+    "Usage: kestravin-cli [--digits] [--format FORMAT] [--encoding utf-8|cp1251] [--] EXPRESSION\n"
     "       kestravin-cli --count [--] EXPRESSION\n"
     "       kestravin-cli --check [--] EXPRESSION\n"
     "       kestravin-cli --eval [--] [STATEMENT...]\n"
@@ -28,17 +29,24 @@ const char* const CliHelpText =
     "       kestravin-cli --vector [--] EXPRESSION\n"
     "       kestravin-cli --equivalent [--] EXPRESSION1 EXPRESSION2\n"
     "       kestravin-cli --post-table [--] EXPRESSION...\n"
-    "       kestravin-cli --where 1|0 [--digits] [--comma] [--encoding utf-8|cp1251] [--] EXPRESSION\n"
+    "       kestravin-cli --where 1|0 [--digits] [--format FORMAT] [--encoding utf-8|cp1251] [--] EXPRESSION\n"
     "       kestravin-cli --help\n"
+    "Every command also takes -o FILE.\n"
     "\n"
     "Truth tables of logical expressions over the variables A to Z with ! & ^ | and\n"
     "parentheses.\n"
     "\n"
     "  EXPRESSION            write its truth table as text: a header line, then one\n"
-    "                        line per assignment, CR LF between lines and after the last\n"
+    "                        line per assignment\n"
     "  --digits              1 and 0 instead of И and Л\n"
-    "  --comma               a comma between cells instead of a tab\n"
+    "  --format FORMAT       tsv (the default: cells between tabs, CR LF after each\n"
+    "                        line), csv (commas instead of tabs), markdown (a pipe\n"
+    "                        table), latex (a tabular, a longtable beyond 64 rows) or\n"
+    "                        html (a whole document)\n"
+    "  --comma               the same as --format csv\n"
     "  --encoding ENCODING   utf-8 (the default) or cp1251\n"
+    "  -o, --output FILE     write to FILE instead of standard output; a regular FILE\n"
+    "                        is replaced only when the run succeeds, keeping its mode\n"
     "  --count               the number of assignments for which EXPRESSION is true\n"
     "  --check               check the syntax of EXPRESSION only\n"
     "  --eval                evaluate each STATEMENT in order, variables carrying over,\n"
@@ -74,6 +82,12 @@ const char* const CliHelpText =
     "message goes to standard error), 2 for a wrong command line.\n";
 
 namespace {
+
+TTableFormat ParseFormat(const std::string& name)
+{
+    if (const std::optional<TTableFormat> format = TableFormatNamed(name)) return *format;
+    throw ECliUsageError("unknown format '" + name + "' (tsv, csv, markdown, latex or html)");
+}
 
 const char* const kFormNames[] = {"pdnf", "pcnf", "anf", "dual"};
 
@@ -159,8 +173,14 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
             options.Glyphs = TGlyphMode::Digits;
             tableOptionGiven = true;
         } else if (arg == "--comma") {
-            options.Separator = TSeparator::Comma;
+            options.Format = TTableFormat::Csv;
             tableOptionGiven = true;
+        } else if (isOption(arg, "--format")) {
+            options.Format = ParseFormat(valueOf(i, "--format", "tsv, csv, markdown, latex or html"));
+            tableOptionGiven = true;
+        } else if (arg == "-o" || isOption(arg, "--output")) {
+            options.OutputPath = valueOf(i, arg == "-o" ? "-o" : "--output", "a FILE");
+            if (options.OutputPath.empty()) throw ECliUsageError(arg + " needs a FILE");
         } else if (arg == "--encoding" || arg.rfind("--encoding=", 0) == 0) {
             if (arg == "--encoding" && i + 1 == args.size()) throw ECliUsageError("--encoding needs utf-8 or cp1251");
             options.Encoding = ParseEncoding(arg == "--encoding" ? args[++i] : arg.substr(11));
@@ -170,7 +190,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
         }
     }
     if (tableOptionGiven && options.Command != TCliOptions::ccTable && options.Command != TCliOptions::ccWhere)
-        throw ECliUsageError("--digits, --comma and --encoding apply to the table only");
+        throw ECliUsageError("--digits, --format, --comma and --encoding apply to the table only");
     if (notationGiven && options.Command != TCliOptions::ccForm) throw ECliUsageError("--notation applies to --form only");
     if (options.Command == TCliOptions::ccEquivalent) {
         if (options.Operands.size() != 2)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Notation.h"
+#include "TableFileWriter.h"
 #include "TableTextWriter.h"
 #include "TruthTable.h"
 
@@ -26,11 +27,12 @@ struct TCliOptions {
     TNotation Notation = TNotation::Kestravin;  // --form
     bool WhereValue = true;                    // --where
     TGlyphMode Glyphs = TGlyphMode::Letters;
-    TSeparator Separator = TSeparator::Tab;
+    TTableFormat Format = TTableFormat::Tsv;  // the table and --where
     TTextEncoding Encoding = TTextEncoding::Utf8;
     // The EXPRESSIONs (two for --equivalent, one or more for --post-table, one
     // otherwise), or the STATEMENTs of --eval.
     std::vector<std::string> Operands;
+    std::string OutputPath;  // -o: standard output's text goes there instead; "" or "-" for standard output
 };
 
 // args: the arguments after the program name. Options may stand anywhere

@@ -19,6 +19,8 @@ public:
     void Write(const char* data, std::size_t size) override;
     void Flush();
 
+    int Fd() const { return FFd; }
+
 private:
     void WriteAll(const char* data, std::size_t size);
 

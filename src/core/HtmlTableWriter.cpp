@@ -54,10 +54,11 @@ std::uint64_t HtmlTableSize(const TTruthTable& table, TTextEncoding encoding)
     return Head(table, encoding).size() + (table.RowCount() - 1) * RowLength(table, encoding, Layout) + Tail.size();
 }
 
-void WriteHtmlTable(const TTruthTable& table, TTextEncoding encoding, TByteSink& sink)
+void WriteHtmlTable(const TTruthTable& table, TTextEncoding encoding, TByteSink& sink,
+                    std::optional<bool> onlyResult)
 {
     const std::string head = Head(table, encoding);
     sink.Write(head.data(), head.size());
-    WriteTableRows(table, encoding, Layout, 0, sink);
+    WriteTableRows(table, encoding, Layout, 0, sink, onlyResult);
     sink.Write(Tail.data(), Tail.size());
 }

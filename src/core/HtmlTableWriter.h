@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 class TByteSink;
 class TTruthTable;
@@ -13,4 +14,6 @@ enum class TTextEncoding : std::uint8_t;
 std::uint64_t HtmlTableSize(const TTruthTable& table, TTextEncoding encoding);
 
 // Streams as WriteTableRows does; never holds the whole text.
-void WriteHtmlTable(const TTruthTable& table, TTextEncoding encoding, TByteSink& sink);
+// With onlyResult, only the rows whose result is that value.
+void WriteHtmlTable(const TTruthTable& table, TTextEncoding encoding, TByteSink& sink,
+                    std::optional<bool> onlyResult = std::nullopt);

@@ -55,11 +55,12 @@ std::uint64_t LatexTableSize(const TTruthTable& table, TTextEncoding encoding)
     return Head(table).size() + (table.RowCount() - 1) * RowLength(table, encoding, Layout) + Tail(table).size();
 }
 
-void WriteLatexTable(const TTruthTable& table, TTextEncoding encoding, TByteSink& sink)
+void WriteLatexTable(const TTruthTable& table, TTextEncoding encoding, TByteSink& sink,
+                     std::optional<bool> onlyResult)
 {
     const std::string head = Head(table);
     sink.Write(head.data(), head.size());
-    WriteTableRows(table, encoding, Layout, 0, sink);
+    WriteTableRows(table, encoding, Layout, 0, sink, onlyResult);
     const std::string tail = Tail(table);
     sink.Write(tail.data(), tail.size());
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 class TByteSink;
 class TTruthTable;
@@ -18,4 +19,6 @@ constexpr std::uint64_t MaxTabularRows = 64;
 std::uint64_t LatexTableSize(const TTruthTable& table, TTextEncoding encoding);
 
 // Streams as WriteTableRows does; never holds the whole text.
-void WriteLatexTable(const TTruthTable& table, TTextEncoding encoding, TByteSink& sink);
+// With onlyResult, only the rows whose result is that value.
+void WriteLatexTable(const TTruthTable& table, TTextEncoding encoding, TByteSink& sink,
+                     std::optional<bool> onlyResult = std::nullopt);

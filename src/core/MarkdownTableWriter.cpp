@@ -37,9 +37,10 @@ std::uint64_t MarkdownTableSize(const TTruthTable& table, TTextEncoding encoding
     return Head(table, encoding).size() + (table.RowCount() - 1) * RowLength(table, encoding, Layout);
 }
 
-void WriteMarkdownTable(const TTruthTable& table, TTextEncoding encoding, TByteSink& sink)
+void WriteMarkdownTable(const TTruthTable& table, TTextEncoding encoding, TByteSink& sink,
+                        std::optional<bool> onlyResult)
 {
     const std::string head = Head(table, encoding);
     sink.Write(head.data(), head.size());
-    WriteTableRows(table, encoding, Layout, 0, sink);
+    WriteTableRows(table, encoding, Layout, 0, sink, onlyResult);
 }

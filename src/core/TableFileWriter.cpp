@@ -53,15 +53,16 @@ std::uint64_t TableFileSize(const TTruthTable& table, TTableFormat format, TText
     return TableTextSize(table, SeparatorOf(format), encoding) + 2;
 }
 
-void WriteTableFile(const TTruthTable& table, TTableFormat format, TTextEncoding encoding, TByteSink& sink)
+void WriteTableFile(const TTruthTable& table, TTableFormat format, TTextEncoding encoding, TByteSink& sink,
+                    std::optional<bool> onlyResult)
 {
     switch (format) {
-    case TTableFormat::Markdown: WriteMarkdownTable(table, encoding, sink); return;
-    case TTableFormat::Latex: WriteLatexTable(table, encoding, sink); return;
-    case TTableFormat::Html: WriteHtmlTable(table, encoding, sink); return;
+    case TTableFormat::Markdown: WriteMarkdownTable(table, encoding, sink, onlyResult); return;
+    case TTableFormat::Latex: WriteLatexTable(table, encoding, sink, onlyResult); return;
+    case TTableFormat::Html: WriteHtmlTable(table, encoding, sink, onlyResult); return;
     case TTableFormat::Tsv:
     case TTableFormat::Csv: break;
     }
-    WriteTableText(table, SeparatorOf(format), encoding, sink);
+    WriteTableText(table, SeparatorOf(format), encoding, sink, onlyResult);
     sink.Write("\r\n", 2);
 }

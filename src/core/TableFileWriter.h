@@ -26,5 +26,7 @@ std::string_view TableFormatExtension(TTableFormat format);
 // The exact number of bytes WriteTableFile produces.
 std::uint64_t TableFileSize(const TTruthTable& table, TTableFormat format, TTextEncoding encoding);
 
-// Streams; never holds the whole text.
-void WriteTableFile(const TTruthTable& table, TTableFormat format, TTextEncoding encoding, TByteSink& sink);
+// Streams; never holds the whole text. With onlyResult, only the rows whose
+// result is that value (the head and the tail stay).
+void WriteTableFile(const TTruthTable& table, TTableFormat format, TTextEncoding encoding, TByteSink& sink,
+                    std::optional<bool> onlyResult = std::nullopt);

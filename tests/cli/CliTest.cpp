@@ -2,12 +2,20 @@
 // output, its text on standard error, its exit status.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -21,7 +29,8 @@ struct TRun {
 
 class TChild {
 public:
-    TChild(const std::vector<std::string>& args, const std::string& input)
+    TChild(const std::vector<std::string>& args, const std::string& input,
+           const std::string& program = KESTRAVIN_CLI_PATH)
     {
         int in[2], out[2], err[2];
         if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
@@ -31,10 +40,10 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_adddup2(&actions, err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
-        std::vector<char*> argv{const_cast<char*>(KESTRAVIN_CLI_PATH)};
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
-        if (posix_spawn(&FPid, KESTRAVIN_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0)
+        if (posix_spawn(&FPid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
             throw std::runtime_error("posix_spawn");
         posix_spawn_file_actions_destroy(&actions);
         close(in[0]);
@@ -85,6 +94,66 @@ TRun RunCli(const std::vector<std::string>& args, const std::string& input = "")
 }
 
 int ExitCode(const TRun& run) { return WIFEXITED(run.Status) ? WEXITSTATUS(run.Status) : -1; }
+
+// kestravin-cli under a file size limit of a few KiB: its writes fail with
+// EFBIG, or with SIGXFSZ left at its default the run is killed mid-write.
+TRun RunCliWithFileSizeLimit(const std::vector<std::string>& args, bool killed)
+{
+    std::vector<std::string> shell{"-c", std::string(killed ? "" : "trap '' XFSZ; ") + "ulimit -f 8; exec \"$0\" \"$@\"",
+                                   KESTRAVIN_CLI_PATH};
+    shell.insert(shell.end(), args.begin(), args.end());
+    return TChild(shell, "", "/bin/sh").Finish();
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::set<std::string> Names(const std::string& folder)
+{
+    std::set<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(dir))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") names.insert(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat status {};
+    stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+// A fresh folder, removed with what it holds (no subfolders) at the end.
+class TScratch {
+public:
+    TScratch()
+    {
+        char name[] = "/tmp/kestravin-cli-test.XXXXXX";
+        if (!mkdtemp(name)) throw std::runtime_error("mkdtemp");
+        Path = name;
+    }
+    ~TScratch()
+    {
+        umount2(Path.c_str(), MNT_DETACH);
+        for (const std::string& name : Names(Path)) unlink((Path + "/" + name).c_str());
+        rmdir(Path.c_str());
+    }
+    std::string operator/(const std::string& name) const { return Path + "/" + name; }
+    std::string Path;
+};
+
+// 2^16 lines of 35 bytes: far more than the file systems below hold.
+const std::string Wide = "A^B^C^D^E^F^G^H^I^J^K^L^M^N^O^P";
 
 struct TCase {
     std::vector<std::string> Args;
@@ -142,7 +211,8 @@ TEST(KestravinCli, UsageErrors)
 {
     const std::vector<std::vector<std::string>> cases = {
         {}, {"-A"}, {"--bogus", "A"}, {"A", "B"}, {"--count"}, {"--count", "--eval", "A"},
-        {"--digits", "--count", "A"}, {"--encoding", "koi8-r", "A"}, {"--encoding"},
+        {"--digits", "--count", "A"}, {"--encoding", "koi8-r", "A"}, {"--encoding"}, {"--format", "md", "A"},
+        {"--format"}, {"--count", "--format", "csv", "A"}, {"A", "-o"}, {"--output=", "A"},
     };
     for (const auto& args : cases) {
         const TRun run = RunCli(args);
@@ -250,6 +320,124 @@ TEST(KestravinCli, AnalysisCommandsEndToEnd)
         EXPECT_EQ(ExitCode(run), 2) << args.front() << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_EQ(run.Err.rfind("kestravin-cli: ", 0), 0u) << run.Err;
     }
+}
+TEST(KestravinCli, OutputFileTakesWhatStandardOutputWouldHave)
+{
+    const TCase cases[] = {
+        {{"--format", "markdown", "--digits", "A|B"}, "| A | B | A\\|B |\n| :-: | :-: | :-: |\n| 0 | 0 | 0 |\n"
+                                                      "| 0 | 1 | 1 |\n| 1 | 0 | 1 |\n| 1 | 1 | 1 |\n", "", 0},
+        {{"--comma", "--digits", "A"}, "A,A\r\n0,0\r\n1,1\r\n", "", 0},
+        {{"--format=csv", "--digits", "A"}, "A,A\r\n0,0\r\n1,1\r\n", "", 0},
+        {{"--count", "A|B"}, "3\n", "", 0},
+        {{"--check", "A&!B"}, "Ошибок в выражении не обнаружено\n", "", 0},
+        {{"--eval", "A=2", "A|1"}, "2\n3\n", "", 0},
+        {{"--where", "1", "--format", "markdown", "--digits", "A^B"},
+         "| A | B | A^B |\n| :-: | :-: | :-: |\n| 0 | 1 | 1 |\n| 1 | 0 | 1 |\n", "", 0},
+        {{"--where", "0", "--format", "csv", "A&B"}, "A,B,A&B\r\nЛ,Л,Л\r\nЛ,И,Л\r\nИ,Л,Л\r\n", "", 0},
+        {{"--form", "pdnf", "A^B"}, "!A&B | A&!B\n", "", 0},
+        {{"--vector", "A^B"}, "0110\n", "", 0},
+    };
+    for (const TCase& c : cases) {
+        TScratch scratch;
+        std::vector<std::string> args = c.Args;
+        args.insert(args.begin(), {"-o", scratch / "out"});
+        const TRun run = RunCli(args);
+        EXPECT_EQ(ExitCode(run), c.Status) << c.Args.front();
+        EXPECT_EQ(run.Out, "") << c.Args.front();
+        EXPECT_EQ(run.Err, c.Err) << c.Args.front();
+        EXPECT_EQ(ReadFile(scratch / "out"), c.Out) << c.Args.front();
+        EXPECT_EQ(Names(scratch.Path), std::set<std::string>{"out"}) << c.Args.front();
+    }
+    const TRun toStdout = RunCli({"--count", "-o", "-", "A"});
+    EXPECT_EQ(toStdout.Out, "1\n");
+}
+
+TEST(KestravinCli, OutputFileReplacedWholeKeepingItsMode)
+{
+    TScratch scratch;
+    WriteFile(scratch / "old", "old\n");
+    chmod((scratch / "old").c_str(), 0640);
+    symlink("old", (scratch / "link").c_str());
+    ASSERT_EQ(ExitCode(RunCli({"--digits", "--output", scratch / "link", "A"})), 0);
+    EXPECT_EQ(ReadFile(scratch / "old"), "A\tA\r\n0\t0\r\n1\t1\r\n");
+    EXPECT_EQ(ModeOf(scratch / "old"), 0640u);
+    struct stat link {};
+    EXPECT_EQ(lstat((scratch / "link").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link itself stays a link";
+
+    const mode_t mask = umask(0);
+    umask(mask);
+    ASSERT_EQ(ExitCode(RunCli({"--digits", "-o", scratch / "new", "A"})), 0);
+    EXPECT_EQ(ModeOf(scratch / "new"), 0666u & ~mask);
+    EXPECT_EQ(Names(scratch.Path), (std::set<std::string>{"old", "link", "new"}));
+}
+
+// A rejected expression, a write that fails half-way, a run killed half-way:
+// the old file stays as it was and nothing else is left in its folder.
+TEST(KestravinCli, FailedOutputLeavesTheOldFile)
+{
+    auto expectUntouched = [](const TScratch& scratch, const std::string& what) {
+        EXPECT_EQ(ReadFile(scratch / "old"), "old\n") << what;
+        EXPECT_EQ(Names(scratch.Path), std::set<std::string>{"old"}) << what;
+    };
+    {
+        TScratch scratch;
+        WriteFile(scratch / "old", "old\n");
+        const TRun run = RunCli({"-o", scratch / "old", "A&"});
+        EXPECT_EQ(ExitCode(run), 1);
+        expectUntouched(scratch, "rejected");
+    }
+    {
+        TScratch scratch;
+        WriteFile(scratch / "old", "old\n");
+        const TRun run = RunCliWithFileSizeLimit({"--digits", "-o", scratch / "old", Wide}, false);
+        EXPECT_EQ(ExitCode(run), 1);
+        EXPECT_NE(run.Err.find("File too large"), std::string::npos) << run.Err;
+        expectUntouched(scratch, "file size limit");
+    }
+    {
+        TScratch scratch;
+        WriteFile(scratch / "old", "old\n");
+        const TRun run = RunCliWithFileSizeLimit({"--digits", "-o", scratch / "old", Wide}, true);
+        EXPECT_TRUE(WIFSIGNALED(run.Status));
+        expectUntouched(scratch, "killed");
+    }
+    if (geteuid() != 0) GTEST_SKIP() << "a full and a read-only file system need root to mount";
+    for (const char* state : {"full", "read-only"}) {
+        TScratch scratch;
+        ASSERT_EQ(mount("tmpfs", scratch.Path.c_str(), "tmpfs", 0, "size=64k"), 0) << strerror(errno);
+        WriteFile(scratch / "old", "old\n");
+        if (std::string(state) == "read-only") {
+            ASSERT_EQ(mount(nullptr, scratch.Path.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        }
+        const TRun run = RunCli({"--digits", "-o", scratch / "old", Wide});
+        EXPECT_EQ(ExitCode(run), 1) << state;
+        EXPECT_NE(run.Err.find(std::string(state) == "full" ? "No space left on device" : "Read-only file system"),
+                  std::string::npos)
+            << run.Err;
+        expectUntouched(scratch, state);
+    }
+}
+
+TEST(KestravinCli, OutputToWhatIsNotARegularFileGoesStraightThere)
+{
+    EXPECT_EQ(ExitCode(RunCli({"-o", "/dev/null", Wide})), 0);
+    const TRun full = RunCli({"-o", "/dev/full", "A"});
+    EXPECT_EQ(ExitCode(full), 1);
+    EXPECT_NE(full.Err.find("No space left on device"), std::string::npos) << full.Err;
+
+    TScratch scratch;
+    ASSERT_EQ(mkfifo((scratch / "fifo").c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = ReadFile(scratch / "fifo"); });
+    const TRun run = RunCli({"--count", "-o", scratch / "fifo", "A|B"});
+    reader.join();
+    EXPECT_EQ(ExitCode(run), 0);
+    EXPECT_EQ(received, "3\n");
+
+    const TRun missing = RunCli({"-o", scratch / "no/such/folder", "A"});
+    EXPECT_EQ(ExitCode(missing), 1);
+    EXPECT_EQ(missing.Err, "kestravin-cli: " + (scratch / "no/such/folder") + ": No such file or directory\n");
 }
 
 }  // namespace

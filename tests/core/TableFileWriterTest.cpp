@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "EngineText.h"
 #include "TableFileWriter.h"
@@ -154,6 +155,39 @@ TEST(TableFileWriter, RowsEqualTheCellsAcrossBlocks)
                     EXPECT_EQ(TableFileSize(*table, pieces.Format, encoding), sink.Text.size()) << name;
                     EXPECT_LE(sink.Largest, std::size_t{1} << 20) << name;
                 }
+            }
+        }
+    }
+}
+
+// Only the rows of one result: the whole file with the other rows taken out,
+// across the block and word edges.
+TEST(TableFileWriter, RowsOfOneResult)
+{
+    for (const char* expression : {"A^B", "A^B|C&D^!(E|F)", "A&B^C|D&E^F|G&H^I|J&K^L|M"}) {
+        const auto table = Table(expression, TGlyphMode::Digits);
+        for (TTableFormat format : AllTableFormats) {
+            const std::string whole = File(*table, format, TTextEncoding::Utf8);
+            // The header's line and the rows, each with its break.
+            std::vector<std::string> lines;
+            for (std::size_t at = 0; at < whole.size();) {
+                const std::size_t end = whole.find('\n', at) + 1;
+                lines.push_back(whole.substr(at, end - at));
+                at = end;
+            }
+            // After the rows: \end{tabular}; </tbody> </table> </body> </html>.
+            const std::size_t tail = format == TTableFormat::Latex ? 1 : format == TTableFormat::Html ? 4 : 0;
+            const std::size_t firstRow = lines.size() - tail - (table->RowCount() - 1);
+            for (bool value : {true, false}) {
+                std::string expected;
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    const std::uint64_t row = i - firstRow + 1;
+                    if (i < firstRow || row >= table->RowCount() || table->Value(table->ColumnCount() - 1, row) == value)
+                        expected += lines[i];
+                }
+                TChunkSink sink;
+                WriteTableFile(*table, format, TTextEncoding::Utf8, sink, value);
+                ASSERT_EQ(sink.Text, expected) << TableFormatName(format) << " " << expression << " " << value;
             }
         }
     }
