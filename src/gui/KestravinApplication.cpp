@@ -2,6 +2,10 @@
 
 #include "MessageBoxes.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 TKestravinApplication::TKestravinApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
 }
@@ -9,6 +13,17 @@ TKestravinApplication::TKestravinApplication(int& argc, char** argv) : QApplicat
 TKestravinApplication* TKestravinApplication::Instance()
 {
     return static_cast<TKestravinApplication*>(QCoreApplication::instance());
+}
+
+bool TKestravinApplication::LoadQtTranslation()
+{
+    auto* translator = new QTranslator(this);
+    if (!translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return installTranslator(translator);
 }
 
 void TKestravinApplication::SetTitle(const QString& title)

@@ -14,6 +14,10 @@ public:
 
     static TKestravinApplication* Instance();
 
+    // Qt's own texts (context menus, the file dialog, standard buttons) in
+    // Russian, from Qt's translations; returns whether they were found.
+    bool LoadQtTranslation();
+
     QString Title() const { return FTitle; }
     void SetTitle(const QString& title);
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -22,4 +23,14 @@ void ShowErrorBox(const QString& Text, const QString& Caption)
 void ShowInformationBox(const QString& Text, const QString& Caption)
 {
     ShowBox(QMessageBox::Information, Text, Caption);
+}
+
+bool ShowQuestionBox(const QString& Text, const QString& Caption)
+{
+    QMessageBox box(QMessageBox::Question, Caption, Text, QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
 }

@@ -5,7 +5,9 @@
 #include "ImageList.h"
 #include "KestravinApplication.h"
 #include "MessageBoxes.h"
+#include "ProgressJob.h"
 #include "StringGrid.h"
+#include "TableFileWriter.h"
 #include "TableTextWriter.h"
 #include "TruthTable.h"
 #include "TruthTableBuilder.h"
@@ -14,12 +16,16 @@
 
 #include <QActionGroup>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QSaveFile>
 #include <QScreen>
 #include <QStringDecoder>
 #include <QStyle>
@@ -28,6 +34,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -82,6 +89,46 @@ private:
     QString& FTarget;
     QStringDecoder FDecoder{QStringDecoder::Utf8};
     QChar* FEnd;
+};
+
+// The file dialog's filters, in the order of AllTableFormats.
+const QStringList SaveFilters = {
+    QStringLiteral("Текст с табуляциями (*.tsv *.txt)"), QStringLiteral("Текст с запятыми, CSV (*.csv)"),
+    QStringLiteral("Markdown (*.md)"), QStringLiteral("LaTeX (*.tex)"), QStringLiteral("HTML (*.html *.htm)"),
+};
+
+QString ExtensionOf(TTableFormat format)
+{
+    const std::string_view extension = TableFormatExtension(format);
+    return QString::fromLatin1(extension.data(), static_cast<qsizetype>(extension.size()));
+}
+
+// "3,7 ГБ", "560 МБ": binary units, as file managers show them.
+QString ShownSize(std::uint64_t bytes)
+{
+    const QLocale russian(QLocale::Russian);
+    const double mib = static_cast<double>(bytes) / (1 << 20);
+    return mib >= 1024 ? QStringLiteral("%1 ГБ").arg(russian.toString(mib / 1024, 'f', 1))
+                       : QStringLiteral("%1 МБ").arg(russian.toString(mib, 'f', 0));
+}
+
+class TSaveFileSink : public TByteSink {
+public:
+    explicit TSaveFileSink(QSaveFile& file) : FFile(file) {}
+    // A short write sets no error; the next one tells why (disk full).
+    void Write(const char* data, std::size_t size) override
+    {
+        while (size > 0) {
+            const qint64 written = FFile.write(data, static_cast<qint64>(size));
+            if (written <= 0)
+                throw std::runtime_error(FFile.errorString().toStdString());
+            data += written;
+            size -= static_cast<std::size_t>(written);
+        }
+    }
+
+private:
+    QSaveFile& FFile;
 };
 
 }  // namespace
@@ -141,6 +188,14 @@ void TfrmMain::CreateActions()
     TabSep = CreateMenuItem(CopyMenu, separatorGroup, "TabSep", QStringLiteral("Разделитель - табуляция"), 9);
     CommaSep = CreateMenuItem(CopyMenu, separatorGroup, "CommaSep", QStringLiteral("Разделить - запятая"), 8);
     TabSep->setChecked(true);
+
+    CopyMenu->addSeparator();
+    SaveToFile = CopyMenu->addAction(QStringLiteral("Сохранить в файл…"));
+    SaveToFile->setObjectName(QStringLiteral("SaveToFile"));
+    SaveToFile->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveToFile->setEnabled(false);
+    // The menu is shown only while it drops down; the window keeps the shortcut.
+    addAction(SaveToFile);
 }
 
 QAction* TfrmMain::CreateMenuItem(QMenu* menu, QActionGroup* group, const char* name, const QString& caption, int image)
@@ -206,6 +261,8 @@ void TfrmMain::CreateToolBar()
     btnCalculate->setEnabled(false);
     btnCheck->setEnabled(false);
     btnCopy->setEnabled(false);
+    // Save goes with Copy: both need the table of the current text.
+    btnCopy->installEventFilter(this);
 }
 
 QToolButton* TfrmMain::CreateToolButton(const char* name, int image, const QString& hint)
@@ -247,6 +304,7 @@ void TfrmMain::CreateConnections()
         connect(item, &QAction::triggered, this, [this, item] { App::Guarded([&] { TrueFalseCalculateClick(item); }); });
     for (QAction* item : {TabSep, CommaSep})
         connect(item, &QAction::triggered, this, [this, item] { App::Guarded([&] { SepChangeCopy(item); }); });
+    connect(SaveToFile, &QAction::triggered, this, [this] { App::Guarded([this] { SaveToFileClick(SaveToFile); }); });
     connect(HelpContents1, &QAction::triggered, this, [] {
         App::Guarded([] { App::Instance()->HelpCommand(App::HELP_FINDER, 0); });
     });
@@ -303,13 +361,20 @@ void TfrmMain::edExpressionChange(QObject* Sender)
 
 void TfrmMain::btnCopyClick(QObject*)
 {
-    const std::shared_ptr<const TTruthTable>& table = FTableModel->Table();
+    const std::shared_ptr<const TTruthTable> table = FTableModel->Table();
     if (!table)
         return;
     const TSeparator separator = CommaSep->isChecked() ? TSeparator::Comma : TSeparator::Tab;
     const std::uint64_t size = TableTextSize(*table, separator, TTextEncoding::Utf8);
     if (size > MaxClipboardTextBytes) {
-        ShowErrorBox(QStringLiteral("Таблица слишком велика для буфера обмена."), Caption);
+        const QString question = QStringLiteral("Таблица слишком велика для буфера обмена: %1.\nСохранить её в файл?")
+                                     .arg(ShownSize(size));
+        if (ShowQuestionBox(question, Caption))
+            SaveToFileClick(this);
+        return;
+    }
+    if (size > MaxSynchronousCopyBytes) {
+        CopyInBackground(table, separator, size);
         return;
     }
     QString text;
@@ -317,6 +382,78 @@ void TfrmMain::btnCopyClick(QObject*)
     WriteTableText(*table, separator, TTextEncoding::Utf8, sink);
     sink.Finish();
     QGuiApplication::clipboard()->setText(text);
+}
+
+void TfrmMain::CopyInBackground(const std::shared_ptr<const TTruthTable>& table, TSeparator separator,
+                                std::uint64_t size)
+{
+    QString text;
+    const TProgressJob::TResult result = TProgressJob::Run(
+        this, QStringLiteral("Копирование таблицы в буфер обмена…"), size, [&](TProgressJob::TProgress& progress) {
+            TUtf16Sink sink(text, size);
+            TProgressJob::TProgressSink counted(sink, progress);
+            WriteTableText(*table, separator, TTextEncoding::Utf8, counted);
+            sink.Finish();
+        });
+    if (result.End == TProgressJob::jeFailed)
+        throw std::runtime_error(result.Error.toStdString());
+    if (result.End == TProgressJob::jeDone)
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void TfrmMain::SaveToFileClick(QObject*)
+{
+    if (!FTableModel->Table() || !btnCopy->isEnabled())
+        return;
+    const TTableFormat initial = CommaSep->isChecked() ? TTableFormat::Csv : TTableFormat::Tsv;
+    QFileDialog dialog(this, QStringLiteral("Сохранить таблицу в файл"));
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    // Qt's own dialog everywhere: the filters choose the extension the same way.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(SaveFilters);
+    dialog.selectNameFilter(SaveFilters[static_cast<int>(initial)]);
+    dialog.setDefaultSuffix(ExtensionOf(initial));
+    dialog.selectFile(QStringLiteral("Таблица.") + ExtensionOf(initial));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        const int index = static_cast<int>(SaveFilters.indexOf(filter));
+        if (index < 0)
+            return;
+        const QString extension = ExtensionOf(AllTableFormats[index]);
+        dialog.setDefaultSuffix(extension);
+        const QStringList chosen = dialog.selectedFiles();
+        if (chosen.size() == 1 && !QFileInfo(chosen.first()).isDir())
+            dialog.selectFile(QFileInfo(chosen.first()).completeBaseName() + QLatin1Char('.') + extension);
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const int index = std::max(0, static_cast<int>(SaveFilters.indexOf(dialog.selectedNameFilter())));
+    SaveTable(dialog.selectedFiles().first(), AllTableFormats[index]);
+}
+
+bool TfrmMain::SaveTable(const QString& path, TTableFormat format)
+{
+    const std::shared_ptr<const TTruthTable> table = FTableModel->Table();
+    if (!table)
+        return false;
+    const TProgressJob::TResult result = TProgressJob::Run(
+        this, QStringLiteral("Сохранение таблицы в файл %1…").arg(QFileInfo(path).fileName()),
+        TableFileSize(*table, format, TTextEncoding::Utf8), [&](TProgressJob::TProgress& progress) {
+            // Without commit the temporary file goes and the old file stays.
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                throw std::runtime_error(file.errorString().toStdString());
+            TSaveFileSink sink(file);
+            TProgressJob::TProgressSink counted(sink, progress);
+            WriteTableFile(*table, format, TTextEncoding::Utf8, counted);
+            if (!file.commit())
+                throw std::runtime_error(file.errorString().toStdString());
+        });
+    if (result.End == TProgressJob::jeFailed)
+        ShowErrorBox(QStringLiteral("Не удалось сохранить файл %1.\n%2").arg(QDir::toNativeSeparators(path), result.Error),
+                     Caption);
+    return result.End == TProgressJob::jeDone;
 }
 
 void TfrmMain::btnExitClick(QObject*)
@@ -396,6 +533,13 @@ void TfrmMain::UpdateMinimumSize()
     const QSize minimum = (MinimumFrameSize - frame).boundedTo(first);
     if (minimumSize() != minimum)
         setMinimumSize(minimum);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == btnCopy && event->type() == QEvent::EnabledChange)
+        SaveToFile->setEnabled(btnCopy->isEnabled());
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event)

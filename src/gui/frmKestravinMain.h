@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -15,7 +16,10 @@ class QToolBar;
 class QToolButton;
 class TImageList;
 class TStringGrid;
+class TTruthTable;
 class TTruthTableModel;
+enum class TSeparator : char;
+enum class TTableFormat : std::uint8_t;
 
 class TfrmMain : public QWidget {
 public:
@@ -25,6 +29,10 @@ public:
     // form for the clipboard and the clipboard's own UTF-8 copy for a reader
     // would take well over 2 GiB. 22 variables fit; 23 in letter mode do not.
     static constexpr std::uint64_t MaxClipboardTextBytes = std::uint64_t{512} << 20;
+    // Below this many bytes Copy builds the text at once, so the clipboard
+    // holds it when the click returns; above it the text is built in the
+    // background while the window goes on.
+    static constexpr std::uint64_t MaxSynchronousCopyBytes = std::uint64_t{16} << 20;
 
     // The layout's area inside the inner border, at first.
     static constexpr int LayoutWidth = 297;
@@ -53,6 +61,7 @@ public:
     QMenu* CopyMenu;
     QAction* CommaSep;
     QAction* TabSep;
+    QAction* SaveToFile;  // in CopyMenu after the separators, and Ctrl+S; enabled with btnCopy
 
     TTruthTableModel* TableModel() const { return FTableModel; }
 
@@ -65,8 +74,16 @@ public:
     void strgTableDrawCell(QObject* Sender, int ACol, int ARow, const QRect& Rect);
     void TrueFalseCalculateClick(QObject* Sender);
     void SepChangeCopy(QObject* Sender);
+    void SaveToFileClick(QObject* Sender);
+
+    // Writes the table to path as kestravin-cli does in UTF-8, through a
+    // temporary file that replaces path only when complete; a progress dialog
+    // with Cancel past half a second, an error box when it fails. Returns
+    // whether the file was written.
+    bool SaveTable(const QString& path, TTableFormat format);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -83,6 +100,7 @@ private:
     void UpdateMinimumSize();
     // Character positions of the text (code points) to the box's UTF-16 units.
     void SelectCharacters(int start, int length);
+    void CopyInBackground(const std::shared_ptr<const TTruthTable>& table, TSeparator separator, std::uint64_t size);
 
     TTruthTableModel* FTableModel;
 };

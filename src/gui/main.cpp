@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     application.SetTitle(QStringLiteral("Kestravin"));
     application.SetHelpFile(QStringLiteral("Kestravin.hlp"));
     application.setApplicationVersion(QString::fromLatin1(KestravinBuild::ProductVersion));
+    application.LoadQtTranslation();
     THelpSystem helpSystem;
     helpSystem.Attach(application);
     // Each size drawn on its own grid, so the 16-pixel title-bar icon stays crisp.

@@ -4,11 +4,21 @@
 #include "ImageList.h"
 #include "KestravinApplication.h"
 #include "StringGrid.h"
+#include "TableFileWriter.h"
 #include "TruthTableModel.h"
+#include "WhenModal.h"
 #include "frmKestravinMain.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QDir>
+#include <QFileDialog>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +29,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <memory>
 #include <stdexcept>
@@ -36,6 +49,7 @@ struct TShownBox {
     bool Modal = false;
     bool HadSelection = false;
     int CursorPosition = -1;
+    QStringList ButtonTexts;
 };
 
 // Reads and closes every message box that opens while it lives.
@@ -48,6 +62,8 @@ public:
     }
 
     QVector<TShownBox> Boxes;
+    // The button pressed in a box without OK (a question).
+    QMessageBox::StandardButton Answer = QMessageBox::No;
 
 private:
     void Poll()
@@ -65,8 +81,13 @@ private:
         shown.CursorPosition = FProbe->cursorPosition();
         if (box->standardButtons() != QMessageBox::Ok)
             shown.Buttons = -1;
+        for (QAbstractButton* button : box->buttons())
+            shown.ButtonTexts << button->text();
         Boxes.push_back(shown);
-        box->button(QMessageBox::Ok)->click();
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->button(Answer)->click();
     }
 
     const QLineEdit* FProbe;
@@ -149,6 +170,27 @@ private:
         KeyClicks(W->edExpression, text);
     }
 
+    // Acts on the progress dialog once it is up, within 20 s.
+    static void WhenProgressShows(std::function<void(QProgressDialog*)> action)
+    {
+        auto* timer = new QTimer;
+        auto* waited = new QElapsedTimer;
+        waited->start();
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, waited, action] {
+            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (progress && progress->isVisible()) {
+                action(progress);
+            } else if (waited->elapsed() < 20000) {
+                return;
+            }
+            timer->stop();
+            timer->deleteLater();
+            delete waited;
+        });
+        timer->start();
+    }
+
     // Types text and builds its table through the button face.
     void Build(const QString& text)
     {
@@ -200,7 +242,15 @@ private slots:
         QVERIFY(W->TabSep->isChecked());
         QVERIFY(!W->CommaSep->isChecked());
         QCOMPARE(W->CalculateMenu->actions(), (QList<QAction*>{W->TrueFalseCalculate, W->OneZeroCalculate}));
-        QCOMPARE(W->CopyMenu->actions(), (QList<QAction*>{W->TabSep, W->CommaSep}));
+        const QList<QAction*> copyItems = W->CopyMenu->actions();
+        QCOMPARE(copyItems.size(), 4);
+        QCOMPARE(copyItems.mid(0, 2), (QList<QAction*>{W->TabSep, W->CommaSep}));
+        QVERIFY(copyItems[2]->isSeparator());
+        QCOMPARE(copyItems[3], W->SaveToFile);
+        QCOMPARE(W->SaveToFile->text(), QStringLiteral("Сохранить в файл…"));
+        QCOMPARE(W->SaveToFile->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        QVERIFY(W->actions().contains(W->SaveToFile));
+        QVERIFY(!W->SaveToFile->isEnabled());
         QCOMPARE(W->TrueFalseCalculate->text(), QStringLiteral("Результат - И/Л"));
         QCOMPARE(W->OneZeroCalculate->text(), QStringLiteral("Результат - 1/0"));
         QCOMPARE(W->TabSep->text(), QStringLiteral("Разделитель - табуляция"));
@@ -690,6 +740,8 @@ private slots:
         QCOMPARE(W->strgTable->RowCount(), (1 << 22) + 1);
         TBoxCloser& boxes = FreshBoxes();
         QTest::mouseClick(W->btnCopy, Qt::LeftButton, {}, QPoint(5, 11));
+        // Built in the background: the clipboard is filled once it is done.
+        QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::clipboard()->text().isEmpty(), 60000);
         QVERIFY(boxes.Boxes.isEmpty());
         const QString copied = QGuiApplication::clipboard()->text();
         QString lastLine = QStringLiteral("И");
@@ -701,7 +753,7 @@ private slots:
         QCOMPARE(copied.size(), qsizetype(44 + text.size()) + (qsizetype(1) << 22) * (45 + 2));
     }
 
-    void copyRefusesATableTooLargeForTheClipboard()
+    void copyOffersToSaveATableTooLargeForTheClipboard()
     {
         W->edExpression->setText(Letters26());
         QTest::mouseClick(W->btnCalculate, Qt::LeftButton, {}, QPoint(5, 11));
@@ -710,11 +762,146 @@ private slots:
         TBoxCloser& boxes = FreshBoxes();
         W->CommaSep->trigger();
         QCOMPARE(boxes.Boxes.size(), 1);
-        QCOMPARE(boxes.Boxes[0].Text, QStringLiteral("Таблица слишком велика для буфера обмена."));
+        // 26 glyphs and commas, CR LF: 2^26 lines of 82 bytes.
+        QCOMPARE(boxes.Boxes[0].Text,
+                 QStringLiteral("Таблица слишком велика для буфера обмена: 5,1 ГБ.\nСохранить её в файл?"));
         QCOMPARE(boxes.Boxes[0].Caption, QStringLiteral("Kestravin"));
-        QCOMPARE(boxes.Boxes[0].Icon, QMessageBox::Critical);
+        QCOMPARE(boxes.Boxes[0].Icon, QMessageBox::Question);
+        QCOMPARE(boxes.Boxes[0].ButtonTexts, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("held before"));
         QVERIFY(W->CommaSep->isChecked());
+
+        // Да opens the file dialog, in the separator's format.
+        boxes.Answer = QMessageBox::Yes;
+        QString filter;
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            filter = dialog->selectedNameFilter();
+            dialog->reject();
+        });
+        QTest::mouseClick(W->btnCopy, Qt::LeftButton, {}, QPoint(5, 11));
+        QCOMPARE(boxes.Boxes.size(), 2);
+        QCOMPARE(filter, QStringLiteral("Текст с запятыми, CSV (*.csv)"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("held before"));
+    }
+
+    void saveGoesWithCopy()
+    {
+        QVERIFY(!W->SaveToFile->isEnabled());
+        Build(QStringLiteral("a"));
+        QVERIFY(W->SaveToFile->isEnabled());
+        KeyClicks(W->edExpression, QStringLiteral("|b"));
+        QVERIFY(!W->SaveToFile->isEnabled());
+        bool opened = false;
+        QTimer::singleShot(100, this, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = true;
+                modal->close();
+            }
+        });
+        QTest::keyClick(W.get(), Qt::Key_S, Qt::ControlModifier);
+        QTest::qWait(200);
+        QVERIFY(!opened);
+    }
+
+    void saveWritesTheCommandLinesBytes_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("digits");
+        QTest::newRow("tsv") << 0 << "table.tsv" << "tsv" << false;
+        QTest::newRow("csv") << 1 << "table.csv" << "csv" << true;
+        QTest::newRow("markdown") << 2 << "table.md" << "markdown" << false;
+        QTest::newRow("latex") << 3 << "table.tex" << "latex" << true;
+        QTest::newRow("html") << 4 << "table.html" << "html" << false;
+    }
+
+    // The user picks the filter and types a name without extension; the
+    // filter's extension is added, and the file holds kestravin-cli's bytes.
+    void saveWritesTheCommandLinesBytes()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, name);
+        QFETCH(QString, format);
+        QFETCH(bool, digits);
+        QTemporaryDir folder;
+        W->OneZeroCalculate->setChecked(digits);
+        Build(QStringLiteral("(a|b)&!c^d"));
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->nameFilters().size(), 5);
+            dialog->setDirectory(folder.path());
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->clear();
+            QTest::keyClicks(name, QStringLiteral("table"));
+            // As a user picks it: each key press activates the next filter.
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QCOMPARE(types->currentIndex(), 0);
+            for (int step = 0; step < filter; ++step)
+                QTest::keyClick(types, Qt::Key_Down);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QTest::keyClick(W.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+
+        QProcess cli;
+        QStringList args{QStringLiteral("--format"), format, QStringLiteral("--"), QStringLiteral("(A|B)&!C^D")};
+        if (digits)
+            args.prepend(QStringLiteral("--digits"));
+        cli.start(QStringLiteral(KESTRAVIN_CLI_PATH), args);
+        QVERIFY(cli.waitForFinished());
+        QFile saved(folder.filePath(name));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), cli.readAllStandardOutput());
+    }
+
+    void saveCancelledLeavesNothing()
+    {
+        QTemporaryDir folder;
+        W->edExpression->setText(Letters26());
+        QTest::mouseClick(W->btnCalculate, Qt::LeftButton, {}, QPoint(5, 11));
+        const QString path = folder.filePath(QStringLiteral("big.tsv"));
+        bool cancelled = false;
+        WhenProgressShows([&](QProgressDialog* progress) {
+            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+            cancelled = true;
+        });
+        QVERIFY(!W->SaveTable(path, TTableFormat::Tsv));
+        QVERIFY(cancelled);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+
+    void saveFailureShowsTheReasonAndKeepsTheOldFile()
+    {
+        if (geteuid() != 0)
+            QSKIP("a full file system needs root to mount");
+        QTemporaryDir folder;
+        QCOMPARE(mount("tmpfs", folder.path().toLocal8Bit().constData(), "tmpfs", 0, "size=64k"), 0);
+        const QString path = folder.filePath(QStringLiteral("old.tsv"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old\n");
+        }
+        Build(QStringLiteral("a^b^c^d^e^f^g^h^i^j^k^l^m^n^o^p"));
+        TBoxCloser& boxes = FreshBoxes();
+        const bool saved = W->SaveTable(path, TTableFormat::Tsv);
+        QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        const QByteArray kept = old.readAll();
+        old.close();
+        umount2(folder.path().toLocal8Bit().constData(), MNT_DETACH);
+        QVERIFY(!saved);
+        QCOMPARE(boxes.Boxes.size(), 1);
+        QCOMPARE(boxes.Boxes[0].Icon, QMessageBox::Critical);
+        QVERIFY2(boxes.Boxes[0].Text.startsWith(QStringLiteral("Не удалось сохранить файл ") + path), qPrintable(boxes.Boxes[0].Text));
+        QVERIFY2(boxes.Boxes[0].Text.contains(QStringLiteral("No space left on device")), qPrintable(boxes.Boxes[0].Text));
+        QCOMPARE(kept, QByteArray("old\n"));
+        QCOMPARE(left, QStringList{QStringLiteral("old.tsv")});
     }
 
     void cellsAreDrawnCentredOnButtonFace_data()
