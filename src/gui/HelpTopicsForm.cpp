@@ -40,6 +40,8 @@ THelpTopicsForm::THelpTopicsForm(QWidget* parent) : QDialog(parent, Qt::Window)
     brDocument->setObjectName(QStringLiteral("brDocument"));
     brDocument->setOpenLinks(true);
     brDocument->setOpenExternalLinks(true);
+    // Command lines and tables wrap at the window's edge instead of scrolling sideways.
+    brDocument->document()->setDefaultStyleSheet(QStringLiteral("pre { white-space: pre-wrap; }"));
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(tvContents);

@@ -195,16 +195,24 @@ void TStringGrid::paintEvent(QPaintEvent*)
     }
 
     // Lines between all cells, fixed and normal, as wide as GridLineWidth.
+    // They are placed in device pixels, each as wide as every other: at a
+    // scale factor such as 1.25 logical pixels would round to 1 or 2.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const int line = std::max(1, qRound(GridLineWidth * ratio));
+    auto device = [ratio](int logical) { return qRound(logical * ratio); };
+    painter.save();
+    painter.scale(1 / ratio, 1 / ratio);
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette().color(QPalette::Dark));
     for (int column = firstColumn; column < columns; ++column) {
         const int x = ColumnLeft(column) - scrollX + ColWidths(column);
         if (x - ColWidths(column) >= width)
             break;
-        painter.drawRect(x, 0, GridLineWidth, bottom + GridLineWidth);
+        painter.drawRect(device(x), 0, line, device(bottom) + line);
     }
     for (const int row : visibleRows)
-        painter.drawRect(0, RowTop(row) + DefaultRowHeight, right + GridLineWidth, GridLineWidth);
+        painter.drawRect(0, device(RowTop(row) + DefaultRowHeight), device(right) + line, line);
+    painter.restore();
 }
 
 void TStringGrid::PaintCell(QPainter& painter, int column, int row, const QRect& rect)

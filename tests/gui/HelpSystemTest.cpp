@@ -76,6 +76,7 @@ private slots:
     void findsTheDocument_data();
     void findsTheDocument();
     void topicsWindowShowsTheDocument();
+    void topicsWindowNeedsNoHorizontalScrollingAtFirst();
     void contentsEntriesScrollToTheirSections();
     void internalLinksWork();
     void everyLinkOfTheDocumentHasItsTarget();
@@ -147,6 +148,25 @@ void THelpSystemTest::topicsWindowShowsTheDocument()
         QVERIFY2(chapters.contains(QString::fromUtf8(chapter)), chapter);
     QTreeWidgetItem* language = form->tvContents->topLevelItem(chapters.indexOf(QStringLiteral("Выражения")));
     QVERIFY(language->childCount() >= 3);
+}
+
+// Also in a desktop's larger font, where the monospaced lines grow widest.
+void THelpSystemTest::topicsWindowNeedsNoHorizontalScrollingAtFirst()
+{
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSize(12);
+    QApplication::setFont(large);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    THelpSystem help({SourceHelpDir});
+    QVERIFY(help.HelpCommand(HelpFile, TKestravinApplication::HELP_FINDER, 0));
+    THelpTopicsForm* form = help.TopicsForm();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    // The document is laid out bit by bit from the event loop.
+    QTest::qWait(200);
+    QScrollBar* horizontal = form->brDocument->horizontalScrollBar();
+    QVERIFY2(!horizontal->isVisible() && horizontal->maximum() == 0,
+             qPrintable(QStringLiteral("%1 pixels too wide").arg(horizontal->maximum())));
 }
 
 void THelpSystemTest::contentsEntriesScrollToTheirSections()

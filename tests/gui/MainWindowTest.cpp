@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -953,6 +954,39 @@ private slots:
                  qPrintable(QString::number(inkTop)));
     }
 
+    // Every grid line as wide as every other in device pixels; the test runs
+    // again under QT_SCALE_FACTOR 1.25 and 1.5.
+    void gridLinesHaveOneWidth()
+    {
+        Build(QStringLiteral("a&!b|c"));
+        const QImage image = W->strgTable->viewport()->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const QRgb line = W->strgTable->palette().color(QPalette::Dark).rgb();
+        const int expected = std::max(1, qRound(TStringGrid::GridLineWidth * ratio));
+        // Across row 1 just below its top edge, and down column 0 just right of
+        // its left edge from row 1 on (the header's own shading is dark too).
+        const int pitch = TStringGrid::DefaultRowHeight + TStringGrid::GridLineWidth;
+        const int y = qRound((pitch + 1) * ratio);
+        const int x = qRound(1 * ratio);
+        for (const bool across : {true, false}) {
+            QList<int> runs;
+            int run = 0;
+            const int length = across ? image.width() : image.height();
+            for (int i = across ? 0 : y; i < length; ++i) {
+                if (image.pixel(across ? i : x, across ? y : i) == line) {
+                    ++run;
+                } else if (run > 0) {
+                    runs << run;
+                    run = 0;
+                }
+            }
+            QVERIFY2(runs.size() >= 3, qPrintable(QStringLiteral("%1 lines").arg(runs.size())));
+            for (const int width : runs)
+                QVERIFY2(width == expected, qPrintable(QStringLiteral("ratio %1: a line %2 pixels wide, not %3")
+                                                           .arg(ratio).arg(width).arg(expected)));
+        }
+    }
+
     void gridKeys()
     {
         Build(QStringLiteral("a&b&c"));
@@ -1007,6 +1041,21 @@ private slots:
 
         QTest::keyClick(grid, Qt::Key_PageUp);
         QCOMPARE(grid->Row(), 67108864 - visible);
+    }
+
+    // Last: from here on Qt's own texts are Russian, as in the program.
+    void qtOwnTextsInRussian()
+    {
+        QVERIFY(TKestravinApplication::Instance()->LoadQtTranslation());
+        const std::unique_ptr<QMenu> menu(W->edExpression->createStandardContextMenu());
+        const QString undo = menu->actions().first()->text();
+        QVERIFY2(undo != QStringLiteral("&Undo") && undo.contains(QRegularExpression(QStringLiteral("[а-яА-Я]"))),
+                 qPrintable(undo));
+        // The program's own boxes keep their texts and their one button.
+        Build(QStringLiteral("a&"));
+        QCOMPARE(FBoxes->Boxes.size(), 1);
+        QCOMPARE(FBoxes->Boxes[0].Text, QStringLiteral("Ошибка синтаксиса в позиции 2"));
+        QCOMPARE(FBoxes->Boxes[0].Buttons, 1);
     }
 };
 
