@@ -40,6 +40,23 @@ foreach(line "^\\[Desktop Entry\\]\n" "\nType=Application\n" "\nName=Kestravin\n
   endif()
 endforeach()
 
+# Software centres find the program by its metainfo, which names the entry.
+expect_file(share/metainfo/org.example.Kestravin.metainfo.xml)
+file(READ "${PREFIX}/share/metainfo/org.example.Kestravin.metainfo.xml" metainfo)
+if(NOT metainfo MATCHES "<launchable type=\"desktop-id\">kestravin.desktop</launchable>")
+  message(FATAL_ERROR "the metainfo does not launch kestravin.desktop")
+endif()
+
+# The manual page of kestravin-cli, made from its --help.
+expect_file(share/man/man1/kestravin-cli.1)
+file(READ "${PREFIX}/share/man/man1/kestravin-cli.1" manual)
+foreach(needle ".TH KESTRAVIN-CLI \"1\"" "\-\-format" "И and Л")
+  string(FIND "${manual}" "${needle}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the manual page lacks ${needle}")
+  endif()
+endforeach()
+
 # Each theme size holds a PNG of that size (width and height from its header).
 foreach(size 16 32 48 64 128 256)
   set(icon "share/icons/hicolor/${size}x${size}/apps/kestravin.png")
