@@ -29,7 +29,8 @@ QString AndOfLetters(int count)
     return text;
 }
 
-// Records the longest gap between the events it handles.
+// Records the longest gap between the events it handles, the first counted
+// from Start.
 class TGapMeter : public QObject {
 public:
     bool event(QEvent* event) override
@@ -37,22 +38,21 @@ public:
         if (event->type() != QEvent::User)
             return QObject::event(event);
         const qint64 now = FClock.nsecsElapsed();
-        if (FLast >= 0)
-            Longest = std::max(Longest, now - FLast);
+        Longest = std::max(Longest, now - FLast);
         FLast = now;
         return true;
     }
     void Start()
     {
         FClock.start();
-        FLast = -1;
+        FLast = 0;
         Longest = 0;
     }
     qint64 Longest = 0;
 
 private:
     QElapsedTimer FClock;
-    qint64 FLast = -1;
+    qint64 FLast = 0;
 };
 
 void BM_Copy22Responsiveness(benchmark::State& state)
