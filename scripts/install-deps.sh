@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra hyperfine
   python3-sympy
   desktop-file-utils appstream help2man
+  libxbyak-dev
 )
 
 missing=()

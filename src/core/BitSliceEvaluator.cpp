@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
 
+#include "BitSliceJit.h"
 #include "BitwiseParser.h"
 
 namespace {
@@ -13,6 +15,12 @@ constexpr std::size_t kBlockWords = 256;
 constexpr int kBlockBits = 8;  // log2 kBlockWords
 // Scratch slots of a block must stay in L2; deep code gets narrower blocks.
 constexpr std::size_t kSlotBudgetBytes = 256 * 1024;
+// Below this many variables compiling costs more than it saves (see the README's figures).
+constexpr int kJitMinVariables = 14;
+// A second thread pays from this many.
+constexpr int kThreadMinVariables = 20;
+// Count evaluates this many words at a time, a multiple of every engine's block.
+constexpr std::size_t kCountWords = 4096;
 
 // Row i of a word holds bit k of i: the first six bits change inside a word,
 // the next kBlockBits from word to word of a block, the rest per block.
@@ -80,6 +88,14 @@ inline __attribute__((always_inline)) void Loop(std::uint64_t* d, const std::uin
     }
 }
 
+__attribute__((target_clones("arch=icelake-server", "popcnt", "default")))
+std::uint64_t CountOnes(const std::uint64_t* words, std::size_t count)
+{
+    std::uint64_t ones = 0;
+    for (std::size_t i = 0; i < count; ++i) ones += static_cast<std::uint64_t>(__builtin_popcountll(words[i]));
+    return ones;
+}
+
 }  // namespace
 
 // Dispatched once per block, so the word loops inline with the widest vectors
@@ -101,10 +117,15 @@ void TBitSliceEvaluator::RunBlock(const TWordInstruction* code, std::size_t size
     }
 }
 
-TBitSliceEvaluator::TBitSliceEvaluator(const TBitwiseProgram& program, std::string_view variableLetters)
+TBitSliceEvaluator::TBitSliceEvaluator(const TBitwiseProgram& program, std::string_view variableLetters,
+                                       const TSliceOptions& options)
     : FVariables(static_cast<int>(variableLetters.size()))
 {
     if (FVariables < 1 || FVariables > 26) throw std::invalid_argument("a truth table has 1 to 26 variables");
+    FWords = FVariables <= 6 ? 1 : std::size_t{1} << (FVariables - 6);
+    FThreads = options.Threads > 0 ? options.Threads
+               : FVariables >= kThreadMinVariables && std::thread::hardware_concurrency() >= 2 ? 2
+                                                                                             : 1;
     // Variable j of the table holds row-index bit n-1-j.
     int bitOfVariable[26];
     std::fill(std::begin(bitOfVariable), std::end(bitOfVariable), -1);
@@ -162,6 +183,17 @@ TBitSliceEvaluator::TBitSliceEvaluator(const TBitwiseProgram& program, std::stri
     }
     if (stack.size() != 1) throw std::invalid_argument("malformed code");
 
+    FBlockWords = std::min(FWords, kBlockWords);
+    while (FBlockWords > 1 && FSlotCount * FBlockWords * sizeof(std::uint64_t) > kSlotBudgetBytes) FBlockWords /= 2;
+
+    TSliceEngine engine = options.Engine;
+    if (engine == TSliceEngine::Auto && FVariables >= kJitMinVariables)
+        engine = TBitSliceJit::Supported(TJitTarget::Avx512) ? TSliceEngine::Avx512 : TSliceEngine::Avx2;
+    if (engine == TSliceEngine::Avx512 || engine == TSliceEngine::Avx2)
+        FJit = TBitSliceJit::Compile(program, bitOfVariable, FVariables,
+                                     engine == TSliceEngine::Avx512 ? TJitTarget::Avx512 : TJitTarget::Avx2,
+                                     options.MaxCodeBytes);
+
     const TOperand result = stack.back();
     if (FCode.empty()) {
         FCode.push_back(TWordInstruction{kOutput, result.Source, kZeros, TOpCode::Xor, result.Not, false});
@@ -180,17 +212,92 @@ TBitSliceEvaluator::TBitSliceEvaluator(const TBitwiseProgram& program, std::stri
     }
 }
 
+TBitSliceEvaluator::~TBitSliceEvaluator() = default;
+
+TSliceEngine TBitSliceEvaluator::Engine() const
+{
+    if (!FJit) return TSliceEngine::Interpreter;
+    return FJit->Target() == TJitTarget::Avx512 ? TSliceEngine::Avx512 : TSliceEngine::Avx2;
+}
+
+std::size_t TBitSliceEvaluator::Granule() const { return FJit ? FJit->BlockWords() : FBlockWords; }
+
+int TBitSliceEvaluator::ThreadCount() const
+{
+    // Each thread takes whole granules.
+    return static_cast<int>(std::min<std::size_t>(std::max(FThreads, 1), FWords / Granule()));
+}
+
 std::vector<std::uint64_t> TBitSliceEvaluator::Run() const
 {
-    const TPatterns& patterns = Patterns();
-    const std::size_t words = FVariables <= 6 ? 1 : std::size_t{1} << (FVariables - 6);
-    std::size_t blockWords = std::min(words, kBlockWords);
-    while (blockWords > 1 && FSlotCount * blockWords * sizeof(std::uint64_t) > kSlotBudgetBytes) blockWords /= 2;
-
     std::vector<std::uint64_t> result;
-    result.reserve(words);
-    AdviseHugePages(result.data(), words * sizeof(std::uint64_t));
-    result.resize(words);
+    result.reserve(FWords);
+    AdviseHugePages(result.data(), FWords * sizeof(std::uint64_t));
+    result.resize(FWords);
+    Run(result.data());
+    return result;
+}
+
+void TBitSliceEvaluator::Run(std::uint64_t* out) const
+{
+    const int threads = ThreadCount();
+    if (threads <= 1) {
+        RunRange(out, 0, FWords);
+        return;
+    }
+    const std::size_t granule = Granule();
+    const std::size_t share = (FWords / granule + threads - 1) / threads * granule;
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) {
+        const std::size_t first = std::min(FWords, share * t), count = std::min(share, FWords - first);
+        if (count > 0) helpers.emplace_back([this, out, first, count] { RunRange(out + first, first, count); });
+    }
+    RunRange(out, 0, std::min(share, FWords));
+    for (std::thread& helper : helpers) helper.join();
+}
+
+std::uint64_t TBitSliceEvaluator::Count() const
+{
+    const std::size_t chunk = std::max(Granule(), std::min(FWords, kCountWords));
+    auto countRange = [this, chunk](std::size_t first, std::size_t count) {
+        std::vector<std::uint64_t> words(chunk);
+        std::uint64_t ones = 0;
+        for (std::size_t at = first; at < first + count; at += chunk) {
+            const std::size_t n = std::min(chunk, first + count - at);
+            RunRange(words.data(), at, n);
+            if (FVariables < 6) words[0] &= (std::uint64_t{1} << (1u << FVariables)) - 1;
+            ones += CountOnes(words.data(), n);
+        }
+        return ones;
+    };
+    const int threads = static_cast<int>(std::min<std::size_t>(ThreadCount(), FWords / chunk));
+    if (threads <= 1) return countRange(0, FWords);
+    const std::size_t share = (FWords / chunk + threads - 1) / threads * chunk;
+    std::vector<std::uint64_t> counts(threads, 0);
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) {
+        const std::size_t first = std::min(FWords, share * t), count = std::min(share, FWords - first);
+        helpers.emplace_back([&counts, &countRange, t, first, count] { counts[t] = countRange(first, count); });
+    }
+    counts[0] = countRange(0, std::min(share, FWords));
+    for (std::thread& helper : helpers) helper.join();
+    std::uint64_t total = 0;
+    for (std::uint64_t c : counts) total += c;
+    return total;
+}
+
+void TBitSliceEvaluator::RunRange(std::uint64_t* out, std::size_t first, std::size_t count) const
+{
+    if (FJit)
+        FJit->Run(out, first, count);
+    else
+        Interpret(out, first, count);
+}
+
+void TBitSliceEvaluator::Interpret(std::uint64_t* out, std::size_t first, std::size_t count) const
+{
+    const TPatterns& patterns = Patterns();
+    const std::size_t blockWords = FBlockWords;
     std::vector<std::uint64_t> slots(std::size_t{FSlotCount} * blockWords);
     std::vector<const std::uint64_t*> sources(kFirstSlot + FSlotCount);
     sources[kZeros] = patterns.Zeros;
@@ -198,14 +305,14 @@ std::vector<std::uint64_t> TBitSliceEvaluator::Run() const
     for (std::uint32_t s = 0; s < FSlotCount; ++s) sources[kFirstSlot + s] = slots.data() + s * blockWords;
     for (int k = 0; k < 6; ++k) sources[k] = patterns.Low[k];
 
-    for (std::size_t first = 0; first < words; first += blockWords) {
+    for (std::size_t block = first; block < first + count; block += blockWords) {
         for (int k = 6; k < FVariables; ++k) {
             if (k < 6 + kBlockBits)
-                sources[k] = patterns.Mid[k - 6] + first % kBlockWords;
+                sources[k] = patterns.Mid[k - 6] + block % kBlockWords;
             else
-                sources[k] = ((first >> (k - 6)) & 1) ? patterns.Ones : patterns.Zeros;
+                sources[k] = ((block >> (k - 6)) & 1) ? patterns.Ones : patterns.Zeros;
         }
-        RunBlock(FCode.data(), FCode.size(), sources.data(), slots.data(), result.data() + first, blockWords);
+        RunBlock(FCode.data(), FCode.size(), sources.data(), slots.data(), out + (block - first),
+                 std::min(blockWords, first + count - block));
     }
-    return result;
 }

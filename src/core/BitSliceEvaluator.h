@@ -2,12 +2,30 @@
 // code for the expression, turned into whole-word operations over blocks of rows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 struct TBitwiseProgram;
 enum class TOpCode : std::uint8_t;
+class TBitSliceJit;
+
+enum class TSliceEngine : std::uint8_t {
+    Auto,         // the widest machine code the CPU runs, where the table pays for compiling it
+    Interpreter,  // the word loops below
+    Avx2,         // machine code for these, else the interpreter
+    Avx512,
+};
+
+struct TSliceOptions {
+    TSliceEngine Engine = TSliceEngine::Auto;
+    // 0: two threads from 2^20 rows on, where the machine has two cores.
+    int Threads = 0;
+    // Generated code beyond this is abandoned for the interpreter.
+    std::size_t MaxCodeBytes = std::size_t{256} << 20;
+};
 
 class TBitSliceEvaluator {
 public:
@@ -15,13 +33,30 @@ public:
     // variableLetters (1..26 distinct letters in alphabetical order), made only
     // of PushVar, Not, And, Xor and Or, which is all an expression of the
     // table's characters compiles to. Raises std::invalid_argument otherwise.
-    TBitSliceEvaluator(const TBitwiseProgram& program, std::string_view variableLetters);
+    // Whatever engine the options ask for, the results are the same bits; a
+    // machine-code engine that cannot be had or fails to compile leaves the
+    // interpreter in its place, silently.
+    TBitSliceEvaluator(const TBitwiseProgram& program, std::string_view variableLetters,
+                       const TSliceOptions& options = TSliceOptions());
+    ~TBitSliceEvaluator();
+    TBitSliceEvaluator(const TBitSliceEvaluator&) = delete;
+    TBitSliceEvaluator& operator=(const TBitSliceEvaluator&) = delete;
 
     // Bit i of word i / 64 is the expression's truth in row i + 1 of the table
-    // (variable j holding bit n-1-j of i, true = all bits set); max(1, 2^(n-6))
+    // (variable j holding bit n-1-j of i, true = all bits set); WordCount()
     // words. Below six variables the bits past row 2^n are left unspecified:
     // TTruthTable clears them.
     std::vector<std::uint64_t> Run() const;
+    // The same into out, WordCount() words.
+    void Run(std::uint64_t* out) const;
+
+    // Rows whose value is true, computed a few thousand words at a time: the
+    // whole column is never held.
+    std::uint64_t Count() const;
+
+    std::size_t WordCount() const { return FWords; }
+    // Interpreter, Avx2 or Avx512: what Run and Count use.
+    TSliceEngine Engine() const;
 
 private:
     // Operand ids: 0..25 the row-index bits, then the two constants; kOutput
@@ -37,7 +72,18 @@ private:
     static void RunBlock(const TWordInstruction* code, std::size_t size, const std::uint64_t* const* sources,
                          std::uint64_t* slots, std::uint64_t* output, std::size_t words);
 
+    // Words [first, first + count) of the column into out[0, count): first a
+    // multiple of Granule(), count too unless it reaches the last word.
+    void RunRange(std::uint64_t* out, std::size_t first, std::size_t count) const;
+    void Interpret(std::uint64_t* out, std::size_t first, std::size_t count) const;
+    std::size_t Granule() const;
+    int ThreadCount() const;
+
     int FVariables;
+    std::size_t FWords;
+    std::size_t FBlockWords;  // the interpreter's
     std::vector<TWordInstruction> FCode;
     std::uint32_t FSlotCount = 0;
+    int FThreads;
+    std::unique_ptr<TBitSliceJit> FJit;
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "BitSliceEvaluator.h"
+#include "BitSliceJit.h"
 #include "BitwiseParser.h"
 #include "MFUR.h"
 #include "TruthTableBuilder.h"
@@ -135,6 +137,125 @@ TEST(BitSliceEvaluator, DeepCodeStaysCorrect)
     ASSERT_EQ(deep.End, TCalculateResult::ceTable);
     ASSERT_EQ(shallow.Table->VariableCount(), 14);
     EXPECT_EQ(deep.Table->ResultWords(), shallow.Table->ResultWords());
+}
+
+// Bits past row 2^n are unspecified below six variables.
+std::vector<std::uint64_t> Column(const TBitSliceEvaluator& evaluator, int variables)
+{
+    std::vector<std::uint64_t> words = evaluator.Run();
+    if (variables < 6) words[0] &= (std::uint64_t{1} << (1u << variables)) - 1;
+    return words;
+}
+
+// A right-nested chain of small random subexpressions: each left operand is
+// computed and held while the rest of the chain is, so the values live at once
+// outnumber the vector registers.
+std::string WideExpression(std::mt19937& random, const std::string& letters, int links)
+{
+    auto letter = [&] { return std::string(1, letters[random() % letters.size()]); };
+    static const char* const ops[] = {"&", "^", "|", "&!"};
+    std::string text;
+    for (int i = 0; i < links; ++i) {
+        std::string part = letter();
+        for (int k = 0; k < 4; ++k) part = "(" + part + ops[random() % 4] + letter() + ")";
+        text += part + ops[random() % 3] + "(";
+    }
+    text += letters + std::string(links, ')');
+    return text;
+}
+
+std::string WithAllLetters(const std::string& expression, const std::string& letters)
+{
+    std::string text = "(" + expression + ")";
+    for (char letter : letters) text += std::string("|") + letter + "&!" + letter;
+    return text;
+}
+
+TEST(BitSliceEvaluator, MachineCodeMatchesTheInterpreter)
+{
+    const TSliceEngine engines[] = {TSliceEngine::Avx512, TSliceEngine::Avx2};
+    TExpressionGenerator generator(20261216);
+    std::mt19937 random(11);
+    TBitwiseParser parser;
+    for (int n = 1; n <= 26; ++n) {
+        std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        std::shuffle(alphabet.begin(), alphabet.end(), random);
+        std::string letters = alphabet.substr(0, n);
+        std::sort(letters.begin(), letters.end());
+        // Random trees of every size, a deep chain, a wide one that spills.
+        std::vector<std::string> expressions;
+        const int trees = n <= 16 ? 6 : n <= 22 ? 2 : 1;
+        for (int t = 0; t < trees; ++t) expressions.push_back(generator.Generate(letters, 1 + (t * 37 + n) % 120));
+        std::string chain(1, letters[0]);
+        for (int i = 1; i < 300; ++i) chain += std::string(i % 2 ? "&!" : "^") + letters[i % n];
+        expressions.push_back(WithAllLetters(chain, letters));
+        if (n <= 20 || n == 26) expressions.push_back(WithAllLetters(WideExpression(random, letters, 40), letters));
+
+        for (const std::string& expression : expressions) {
+            const TBitwiseProgram program = parser.Compile(expression);
+            const TBitSliceEvaluator oracle(program, letters, TSliceOptions{TSliceEngine::Interpreter, 1});
+            ASSERT_EQ(oracle.Engine(), TSliceEngine::Interpreter);
+            const std::vector<std::uint64_t> expected = Column(oracle, n);
+            for (TSliceEngine engine : engines) {
+                if (!TBitSliceJit::Supported(engine == TSliceEngine::Avx512 ? TJitTarget::Avx512 : TJitTarget::Avx2))
+                    continue;
+                const TBitSliceEvaluator jit(program, letters, TSliceOptions{engine, 1});
+                ASSERT_EQ(jit.Engine(), engine) << n << " variables: " << expression;
+                ASSERT_EQ(Column(jit, n), expected) << "engine " << int(engine) << ", " << n << " variables: " << expression;
+            }
+        }
+    }
+}
+
+TEST(BitSliceEvaluator, EveryEngineAndThreadCountGivesTheSameBitsAndCount)
+{
+    TBitwiseParser parser;
+    TExpressionGenerator generator(5);
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUV";
+    for (const std::string& expression :
+         {generator.Generate(letters, 60), std::string("A&B&C&D&E&F&G&H&I&J&K&L&M&N&O&P&Q&R&S&T&U&V"),
+          std::string("A|B|C|D|E|F|G|H|I|J|K|L|M|N|O|P|Q|R|S|T|U|V")}) {
+        const TBitwiseProgram program = parser.Compile(expression);
+        const TBitSliceEvaluator oracle(program, letters, TSliceOptions{TSliceEngine::Interpreter, 1});
+        const std::vector<std::uint64_t> expected = oracle.Run();
+        std::uint64_t ones = 0;
+        for (std::uint64_t w : expected) ones += static_cast<std::uint64_t>(__builtin_popcountll(w));
+        for (TSliceEngine engine : {TSliceEngine::Interpreter, TSliceEngine::Avx2, TSliceEngine::Avx512}) {
+            for (int threads : {1, 2, 3}) {
+                const TBitSliceEvaluator evaluator(program, letters, TSliceOptions{engine, threads});
+                EXPECT_EQ(evaluator.Run(), expected) << int(engine) << ", " << threads << " threads: " << expression;
+                EXPECT_EQ(evaluator.Count(), ones) << int(engine) << ", " << threads << " threads: " << expression;
+            }
+        }
+    }
+}
+
+TEST(BitSliceEvaluator, CountBelowOneWordIgnoresBitsPastTheTable)
+{
+    TBitwiseParser parser;
+    const struct {
+        const char* Expression;
+        const char* Letters;
+        std::uint64_t Count;
+    } cases[] = {{"A|!A", "A", 2}, {"A^B^C", "ABC", 4}, {"!(A&B&C&D&E)", "ABCDE", 31}, {"A|B|C|D|E|F", "ABCDEF", 63},
+                 {"A&!A", "A", 0}, {"A|!A|B|C|D|E|F|G", "ABCDEFG", 128}};
+    for (const auto& c : cases)
+        for (TSliceEngine engine : {TSliceEngine::Interpreter, TSliceEngine::Avx2, TSliceEngine::Avx512})
+            EXPECT_EQ(TBitSliceEvaluator(parser.Compile(c.Expression), c.Letters, TSliceOptions{engine, 1}).Count(), c.Count)
+                << c.Expression << ", engine " << int(engine);
+}
+
+TEST(BitSliceEvaluator, CodeTooLargeFallsBackToTheInterpreter)
+{
+    TBitwiseParser parser;
+    const std::string letters = "ABCDEFGHIJKLMNOP";
+    const TBitwiseProgram program = parser.Compile("(A^B)&(C|!D)^(E&F|G)^H&I|J^K&L|M&N^!O|P");
+    const TBitSliceEvaluator oracle(program, letters, TSliceOptions{TSliceEngine::Interpreter, 1});
+    for (TSliceEngine engine : {TSliceEngine::Avx2, TSliceEngine::Avx512}) {
+        const TBitSliceEvaluator small(program, letters, TSliceOptions{engine, 1, 64});
+        EXPECT_EQ(small.Engine(), TSliceEngine::Interpreter);
+        EXPECT_EQ(small.Run(), oracle.Run());
+    }
 }
 
 }  // namespace
