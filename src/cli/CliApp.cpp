@@ -15,6 +15,7 @@
 #include "OutputFile.h"
 #include "TableFileWriter.h"
 #include "TruthTableBuilder.h"
+#include "ValueVector.h"
 
 namespace {
 
@@ -104,12 +105,23 @@ int TCliApp::Table(const TCliOptions& options, TFileDescriptorSink& out)
 
 int TCliApp::Count(const std::string& expression, TFileDescriptorSink& out)
 {
-    const TFunctionInput input = LoadFunction(expression, TGlyphMode::Digits);
-    if (!input.Accepted) {
-        Error(input.Message, out);
+    // A value vector is its own table, already in memory; an expression is
+    // counted block by block without building one.
+    if (IsValueVector(expression)) {
+        const TFunctionInput input = LoadFunction(expression, TGlyphMode::Digits);
+        if (!input.Accepted) {
+            Error(input.Message, out);
+            return kRejected;
+        }
+        WriteText(out, std::to_string(input.Table->TrueCount()) + "\n");
+        return 0;
+    }
+    const TCountResult count = TTruthTableBuilder::Count(expression);
+    if (count.Result.End != TCalculateResult::ceTable) {
+        Error(count.Result.Message, out);
         return kRejected;
     }
-    WriteText(out, std::to_string(input.Table->TrueCount()) + "\n");
+    WriteText(out, std::to_string(count.TrueRows) + "\n");
     return 0;
 }
 

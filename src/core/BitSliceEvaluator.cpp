@@ -16,7 +16,7 @@ constexpr int kBlockBits = 8;  // log2 kBlockWords
 // Scratch slots of a block must stay in L2; deep code gets narrower blocks.
 constexpr std::size_t kSlotBudgetBytes = 256 * 1024;
 // Below this many variables compiling costs more than it saves (see the README's figures).
-constexpr int kJitMinVariables = 14;
+constexpr int kJitMinVariables = 17;
 // A second thread pays from this many.
 constexpr int kThreadMinVariables = 20;
 // Count evaluates this many words at a time, a multiple of every engine's block.

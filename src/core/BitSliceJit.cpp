@@ -17,11 +17,14 @@ constexpr int kMaxUnrollBits = 3;
 constexpr int kLoopBits = 4;
 // The unrolled pass should stay within the micro-op cache.
 constexpr std::size_t kUnrolledOperatorBudget = 1024;
+constexpr int kFullUnrollVariables = 20;
 
 constexpr std::uint64_t kLowPatterns[6] = {
     0xAAAAAAAAAAAAAAAAu, 0xCCCCCCCCCCCCCCCCu, 0xF0F0F0F0F0F0F0F0u,
     0xFF00FF00FF00FF00u, 0xFFFF0000FFFF0000u, 0xFFFFFFFF00000000u,
 };
+
+constexpr std::uint8_t kPattern[3] = {0xF0, 0xCC, 0xAA};
 
 // A value of the code being generated: a register it owns, a spill slot, or
 // a row-index bit (held in a register of its own, or read from a table).
@@ -43,28 +46,24 @@ struct TLazy {
     std::uint8_t Table = 0;
 };
 
-constexpr std::uint8_t kPattern[3] = {0xF0, 0xCC, 0xAA};
-
 // The table with old input i moved to position to[i] (-1: the function does
-// not depend on it).
+// not depend on it): the function evaluated on the new positions' patterns.
 std::uint8_t Remap(std::uint8_t table, int count, const int* to)
 {
+    std::uint8_t p[3] = {0, 0, 0};
+    for (int i = 0; i < count; ++i) p[i] = to[i] >= 0 ? kPattern[to[i]] : 0;
     std::uint8_t out = 0;
-    for (int idx = 0; idx < 8; ++idx) {
-        int old = 0;
-        for (int i = 0; i < count; ++i)
-            if (to[i] >= 0 && ((idx >> (2 - to[i])) & 1)) old |= 4 >> i;
-        if ((table >> old) & 1) out |= static_cast<std::uint8_t>(1u << idx);
-    }
+    for (int idx = 0; idx < 8; ++idx)
+        if ((table >> idx) & 1)
+            out |= ((idx & 4) ? p[0] : ~p[0]) & ((idx & 2) ? p[1] : ~p[1]) & ((idx & 1) ? p[2] : ~p[2]);
     return out;
 }
 
 bool DependsOn(std::uint8_t table, int position)
 {
     const int flip = 4 >> position;
-    for (int idx = 0; idx < 8; ++idx)
-        if (((table >> idx) & 1) != ((table >> (idx ^ flip)) & 1)) return true;
-    return false;
+    const unsigned low = ~kPattern[position] & 0xFFu;  // entries where the input is 0
+    return (((table >> flip) ^ table) & low) != 0;
 }
 
 }  // namespace
@@ -205,13 +204,11 @@ private:
     TLazy Combine(TOpCode op, TLazy a, TLazy b)
     {
         for (;;) {
-            TInput inputs[6];
-            int count = 0;
-            int toA[3], toB[3];
-            for (int i = 0; i < a.Count; ++i) {
-                toA[i] = count;
-                inputs[count++] = a.In[i];
-            }
+            // Whole fixed-size copies: a loop of a.Count elements compiles to rep movs.
+            TInput inputs[6] = {a.In[0], a.In[1], a.In[2]};
+            int count = a.Count;
+            const int toA[3] = {0, 1, 2};
+            int toB[3];
             for (int i = 0; i < b.Count; ++i) {
                 const TInput* found = std::find(inputs, inputs + count, b.In[i]);
                 toB[i] = static_cast<int>(found - inputs);
@@ -221,7 +218,9 @@ private:
                 const std::uint8_t x = Remap(a.Table, a.Count, toA), y = Remap(b.Table, b.Count, toB);
                 TLazy v;
                 v.Count = static_cast<std::uint8_t>(count);
-                std::copy(inputs, inputs + count, v.In);
+                v.In[0] = inputs[0];
+                v.In[1] = inputs[1];
+                v.In[2] = inputs[2];
                 v.Table = op == TOpCode::And ? x & y : op == TOpCode::Xor ? x ^ y : x | y;
                 Reduce(v);
                 return v;
@@ -237,7 +236,7 @@ private:
     void Reduce(TLazy& v)
     {
         int to[3];
-        TInput kept[3];
+        TInput kept[3] = {};
         int count = 0;
         for (int i = 0; i < v.Count; ++i) {
             if (DependsOn(v.Table, i)) {
@@ -250,7 +249,9 @@ private:
         }
         v.Table = Remap(v.Table, v.Count, to);
         v.Count = static_cast<std::uint8_t>(count);
-        std::copy(kept, kept + count, v.In);
+        v.In[0] = kept[0];
+        v.In[1] = kept[1];
+        v.In[2] = kept[2];
     }
 
     void Release(const TInput& in)
@@ -605,7 +606,8 @@ std::unique_ptr<TBitSliceJit> TBitSliceJit::Compile(const TBitwiseProgram& progr
         layout.Variables = variables;
         layout.UnrollBit = 6 + vectorBits;
         const int spare = std::max(0, variables - layout.UnrollBit);  // bits above one vector
-        int unroll = std::min(kMaxUnrollBits, spare);
+        // Each copy costs compile time that a small table does not win back.
+        int unroll = std::min({kMaxUnrollBits, spare, std::max(0, variables - kFullUnrollVariables + kMaxUnrollBits)});
         while (unroll > 0 && (operators + 1) << unroll > kUnrolledOperatorBudget) --unroll;
         layout.LoopBit = layout.UnrollBit + unroll;
         layout.BlockBit = layout.LoopBit + std::min(kLoopBits, spare - unroll);

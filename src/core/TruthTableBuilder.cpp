@@ -20,9 +20,9 @@ bool IsAcceptedCharacter(unsigned char c)
 
 }  // namespace
 
-TCalculateResult TTruthTableBuilder::Calculate(std::string_view expression, TGlyphMode glyphs)
+bool TTruthTableBuilder::Prepare(std::string_view expression, TCalculateResult& result, TBitwiseProgram& program,
+                                 std::string& letters)
 {
-    TCalculateResult result;
     // One byte per character, so i is a character position of the text.
     const std::string bytes = ToEngineBytes(expression);
 
@@ -36,12 +36,12 @@ TCalculateResult TTruthTableBuilder::Calculate(std::string_view expression, TGly
             result.Message = message;
             result.SelStart = static_cast<int>(i);
             result.SelLength = 1;
-            return result;
+            return false;
         }
         if (c >= 'A' && c <= 'Z') inSet[c - 'A'] = true;
     }
 
-    std::string letters;
+    letters.clear();
     for (int k = 0; k < 26; ++k)
         if (inSet[k]) letters += static_cast<char>('A' + k);
 
@@ -55,12 +55,31 @@ TCalculateResult TTruthTableBuilder::Calculate(std::string_view expression, TGly
         result.Message = e.what();
         result.SelStart = e.Position;
         result.SelLength = 0;
-        return result;
+        return false;
     }
-
-    const TBitSliceEvaluator evaluator(parser.Compile(bytes), letters);
+    program = parser.Compile(bytes);
     result.End = TCalculateResult::ceTable;
+    return true;
+}
+
+TCalculateResult TTruthTableBuilder::Calculate(std::string_view expression, TGlyphMode glyphs)
+{
+    TCalculateResult result;
+    TBitwiseProgram program;
+    std::string letters;
+    if (!Prepare(expression, result, program, letters)) return result;
+    const TBitSliceEvaluator evaluator(program, letters);
     result.Table = std::make_shared<const TTruthTable>(std::string(expression), std::move(letters), glyphs,
                                                        evaluator.Run());
     return result;
+}
+
+TCountResult TTruthTableBuilder::Count(std::string_view expression)
+{
+    TCountResult count;
+    TBitwiseProgram program;
+    std::string letters;
+    if (!Prepare(expression, count.Result, program, letters)) return count;
+    count.TrueRows = TBitSliceEvaluator(program, letters).Count();
+    return count;
 }

@@ -2,6 +2,7 @@
 // engine's syntax pre-check, then the table.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,8 +24,25 @@ struct TCalculateResult {
     std::shared_ptr<const TTruthTable> Table;  // ceTable only
 };
 
+struct TCountResult {
+    TCalculateResult Result;     // End, Message and selection exactly as Calculate's; never a Table
+    std::uint64_t TrueRows = 0;  // ceTable only: rows whose value is true
+};
+
+struct TBitwiseProgram;
+
 class TTruthTableBuilder {
 public:
     // expression: UTF-8 text exactly as the expression box holds it.
     static TCalculateResult Calculate(std::string_view expression, TGlyphMode glyphs);
+
+    // Calculate's checks, then only the number of true rows, counted a block
+    // at a time: the result column is never held.
+    static TCountResult Count(std::string_view expression);
+
+private:
+    // The checks both share: on success (ceTable) the engine's code and the
+    // table's letters; otherwise result holds the rejection.
+    static bool Prepare(std::string_view expression, TCalculateResult& result, TBitwiseProgram& program,
+                        std::string& letters);
 };

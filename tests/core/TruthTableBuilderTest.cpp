@@ -103,6 +103,28 @@ TEST(TruthTableBuilder, RejectedInputBuildsNothing)
         EXPECT_EQ(result.SelStart, c.SelStart) << c.Expression;
         EXPECT_EQ(result.SelLength, c.SelLength) << c.Expression;
         EXPECT_EQ(result.Table, nullptr) << c.Expression;
+
+        const TCountResult count = TTruthTableBuilder::Count(c.Expression);
+        EXPECT_EQ(count.Result.End, c.End) << c.Expression;
+        EXPECT_EQ(count.Result.Message, c.Message) << c.Expression;
+        EXPECT_EQ(count.Result.SelStart, c.SelStart) << c.Expression;
+        EXPECT_EQ(count.Result.SelLength, c.SelLength) << c.Expression;
+        EXPECT_EQ(count.Result.Table, nullptr) << c.Expression;
+    }
+}
+
+TEST(TruthTableBuilder, CountIsTheTablesTrueRows)
+{
+    // Each side of the word, of a vector of words, of a second thread.
+    for (const char* expression :
+         {"A", "A&!A", "A|B|C|D|E", "A^B^C^D^E^F", "(A|B)&(C^D)|!(E&F)^G", "A&B|C&D|E&F|G&H|I",
+          "(A|B)&(C^D)|!(E&F)^G&H|I&(J^K)|L&!M^N|O&P&Q|R^S&T",
+          "(A|B)&(C^D)|!(E&F)^G&H|I&(J^K)|L&!M^N|O&P&Q|R^S&T|U&(V|W)^X", "!(A&B&C&D&E&F&G&H&I&J&K&L&M&N&O&P&Q&R&S&T&U&V&W&X&Y&Z)"}) {
+        const TCountResult count = TTruthTableBuilder::Count(expression);
+        const TCalculateResult table = TTruthTableBuilder::Calculate(expression, TGlyphMode::Digits);
+        ASSERT_EQ(count.Result.End, TCalculateResult::ceTable) << expression;
+        EXPECT_EQ(count.Result.Table, nullptr) << expression;
+        EXPECT_EQ(count.TrueRows, table.Table->TrueCount()) << expression;
     }
 }
 
