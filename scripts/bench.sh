@@ -8,10 +8,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRAVIN_BUILD_DIR:-$root/build}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRAVIN_BUILD_BENCHMARKS=ON > "$build.configure.log" 2>&1 \
   || { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" -j2 --target truth_table_bench analysis_bench kestravin-cli > /dev/null
+cmake --build "$build" -j2 --target truth_table_bench analysis_bench jit_bench kestravin-cli > /dev/null
 
 cli=$build/src/cli/kestravin-cli
 bench=$build/bench/truth_table_bench
+jit=$build/bench/jit_bench
 expr26=$(cat "$root/bench/expression-26.txt")
 expr24='(A|B)&(C^D)|!(E&F)^G&H|I&(J^K)|L&!M^N|O&P&Q|R^S&T|U&(V|W)^X'
 tmp=$(mktemp -d)
@@ -22,12 +23,30 @@ median_ms() { awk -F, -v row="$2" 'NR == row + 1 { printf "%.1f", $4 * 1000 }' "
 # bench_ms CSV-FILE NAME: the real time of a Google Benchmark aggregate, in ms.
 bench_ms() { awk -F, -v name="\"$2\"" '$1 == name { printf "%.3f", $3 }' "$1"; }
 
-echo "== Result bitset and Calculate in process, one thread (Google Benchmark, median of 5)"
+echo "== Result bitset and Calculate in process, both cores (Google Benchmark, median of 5)"
 "$bench" --benchmark_filter='BM_ResultBitset|BM_Calculate|BM_TableText' --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_format=csv 2> /dev/null > "$tmp/fast.csv"
 for name in BM_ResultBitset/26 BM_Calculate/16 BM_Calculate/20 BM_Calculate/26 BM_TableText; do
   printf '%-22s %10s ms\n' "$name" "$(bench_ms "$tmp/fast.csv" "$name/real_time_median")"
 done
+
+# medians CSV-FILE: every median of a Google Benchmark CSV, real and CPU time.
+medians() {
+  awk -F, '$1 ~ /_median"$/ { gsub(/"/, "", $1); sub(/\/real_time_median$/, "", $1);
+    printf "%-44s %10.3f %10.3f %s\n", $1, $3, $4, $5 }' "$1"
+}
+
+echo "== Machine code, straight-line C++ and the interpreter into one pre-faulted 8 MiB buffer (median of 7)"
+echo "   expr 0: bench/expression-50.txt, expr 1: bench/expression-26.txt; engine 1 interpreter, 2 AVX2, 3 AVX-512"
+printf '%-44s %10s %10s\n' benchmark real cpu
+"$jit" --benchmark_filter='BM_StraightLine|BM_Column|BM_Parse|BM_JitCompile/|BM_Calculate' --benchmark_repetitions=7 \
+  --benchmark_report_aggregates_only=true --benchmark_format=csv 2> /dev/null > "$tmp/jit.csv"
+medians "$tmp/jit.csv"
+
+echo "== Where compiling pays, and a million operators (median of 3)"
+"$jit" --benchmark_filter='BM_CompileAndRun|BM_JitCompileMillion|BM_MillionAt16' --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true --benchmark_format=csv 2> /dev/null > "$tmp/pays.csv"
+medians "$tmp/pays.csv"
 
 echo "== Row by row, statement strings on one engine (median of 3)"
 "$bench" --benchmark_filter='BM_RowByRow' --benchmark_repetitions=3 \
@@ -38,9 +57,9 @@ for n in 16 20; do
   awk -v n="$n" -v s="$slow" -v f="$fast" 'BEGIN { printf "n = %d: row by row %.0f ms, Calculate %.3f ms, ratio %.0f\n", n, s, f, s / f }'
 done
 
-echo "== kestravin-cli --count, 26 variables, whole process (hyperfine, median of 30)"
-hyperfine -N --warmup 3 --runs 30 --export-csv "$tmp/count.csv" "$cli --count '$expr26'" > /dev/null
-echo "wall $(median_ms "$tmp/count.csv" 1) ms"
+echo "== kestravin-cli --count, 26 variables, whole process, and the start-up alone (hyperfine, median of 30)"
+hyperfine -N --warmup 3 --runs 30 --export-csv "$tmp/count.csv" "$cli --count '$expr26'" "$cli --count A" > /dev/null
+echo "wall $(median_ms "$tmp/count.csv" 1) ms, --count A $(median_ms "$tmp/count.csv" 2) ms"
 peak=$(for i in 1 2 3 4 5; do /usr/bin/time -f %M "$cli" --count "$expr26" 2>&1 > /dev/null; done | sort -n | sed -n 3p)
 echo "peak resident $((peak / 1024)) MiB (/usr/bin/time, median of 5)"
 

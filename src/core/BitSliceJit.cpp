@@ -171,6 +171,7 @@ private:
     void GenerateCopy(const TBitwiseProgram& program, const int* bitOfVariable, int copy)
     {
         FStack.clear();
+        FSpillFrom = 0;
         for (const TInstruction& in : program.Code) {
             switch (in.Op) {
             case TOpCode::PushVar: {
@@ -192,6 +193,7 @@ private:
                 FStack.pop_back();
                 TLazy a = FStack.back();
                 FStack.pop_back();
+                FSpillFrom = std::min(FSpillFrom, FStack.size());
                 FStack.push_back(Combine(in.Op, a, b));
                 break;
             }
@@ -273,37 +275,43 @@ private:
         return TableAddress(static_cast<int>(in.Id));
     }
 
-    // A register for a new value; spills the deepest temporary on the stack
-    // when none is free (the operands being combined are off the stack).
+    // A register for a new value; spills when none is free.
     std::uint32_t Allocate()
     {
-        if (FFree.empty()) {
-            for (TLazy& v : FStack) {
-                for (int i = 0; i < v.Count; ++i) {
-                    if (v.In[i].Kind != ikTemp) continue;
-                    std::uint32_t slot;
-                    if (!FFreeSlots.empty()) {
-                        slot = FFreeSlots.back();
-                        FFreeSlots.pop_back();
-                    } else {
-                        slot = static_cast<std::uint32_t>(FSpillSlots++);
-                    }
-                    const Xbyak::Address to = Memory(r9, std::size_t(slot) * FVectorBytes);
-                    if (FAvx512)
-                        vmovdqu64(to, Vec(v.In[i].Id));
-                    else
-                        vmovdqu(to, Vec(v.In[i].Id));
-                    FFree.push_back(v.In[i].Id);
-                    v.In[i] = TInput{ikSpill, slot};
-                    goto spilled;
-                }
-            }
-            throw std::runtime_error("no register to spill");
-        }
-    spilled:
+        if (FFree.empty()) SpillOne();
         const std::uint32_t r = FFree.back();
         FFree.pop_back();
         return r;
+    }
+
+    // The deepest temporary on the stack goes to memory: it is used last. The
+    // operands being combined are off the stack, so never theirs.
+    void SpillOne()
+    {
+        // Entries below FSpillFrom hold no temporary, and only shrink away,
+        // so a long stack of plain operands is walked once, not per spill.
+        for (; FSpillFrom < FStack.size(); ++FSpillFrom) {
+            TLazy& v = FStack[FSpillFrom];
+            for (int i = 0; i < v.Count; ++i) {
+                if (v.In[i].Kind != ikTemp) continue;
+                std::uint32_t slot;
+                if (!FFreeSlots.empty()) {
+                    slot = FFreeSlots.back();
+                    FFreeSlots.pop_back();
+                } else {
+                    slot = static_cast<std::uint32_t>(FSpillSlots++);
+                }
+                const Xbyak::Address to = Memory(r9, std::size_t(slot) * FVectorBytes);
+                if (FAvx512)
+                    vmovdqu64(to, Vec(v.In[i].Id));
+                else
+                    vmovdqu(to, Vec(v.In[i].Id));
+                FFree.push_back(v.In[i].Id);
+                v.In[i] = TInput{ikSpill, slot};
+                return;
+            }
+        }
+        throw std::runtime_error("no register to spill");
     }
 
     // A value in a register: the operand is brought in if it is not one.
@@ -576,6 +584,7 @@ private:
     std::vector<std::uint32_t> FFreeSlots;
     std::size_t FSpillSlots = 0;
     std::vector<TLazy> FStack;
+    std::size_t FSpillFrom = 0;
 };
 
 bool TBitSliceJit::Supported(TJitTarget target)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <random>
 #include <string>
 #include <utility>
@@ -255,6 +256,23 @@ TEST(BitSliceEvaluator, CodeTooLargeFallsBackToTheInterpreter)
         const TBitSliceEvaluator small(program, letters, TSliceOptions{engine, 1, 64});
         EXPECT_EQ(small.Engine(), TSliceEngine::Interpreter);
         EXPECT_EQ(small.Run(), oracle.Run());
+    }
+}
+
+TEST(BitSliceEvaluator, GeneratedCodeIsNeverWritableWhileExecutable)
+{
+    TBitwiseParser parser;
+    const std::string letters = "ABCDEFGHIJKLMNOPQRST";
+    const TBitwiseProgram program = parser.Compile("(A^B)&(C|!D)^(E&F|G)^H&I|J^K&L|M&N^!O|P&Q^R|S&!T");
+    for (TSliceEngine engine : {TSliceEngine::Avx2, TSliceEngine::Avx512}) {
+        const TBitSliceEvaluator evaluator(program, letters, TSliceOptions{engine, 1});
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        while (std::getline(maps, line)) {
+            const std::size_t perms = line.find(' ') + 1;
+            EXPECT_NE(line.compare(perms, 3, "rwx"), 0) << line;
+        }
+        EXPECT_EQ(evaluator.Run(), TBitSliceEvaluator(program, letters, TSliceOptions{TSliceEngine::Interpreter, 1}).Run());
     }
 }
 
