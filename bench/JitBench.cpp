@@ -125,7 +125,8 @@ void JitCompile(benchmark::State& state, const std::string& text, TJitTarget tar
         }
         bytes = jit->CodeBytes();
     }
-    state.counters["code bytes"] = static_cast<double>(bytes);
+    // A label, not a counter: the CSV report wants the same counters in every run.
+    state.SetLabel(std::to_string(bytes) + " code bytes");
 }
 
 void BM_JitCompile(benchmark::State& state)

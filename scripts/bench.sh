@@ -33,7 +33,7 @@ done
 # medians CSV-FILE: every median of a Google Benchmark CSV, real and CPU time.
 medians() {
   awk -F, '$1 ~ /_median"$/ { gsub(/"/, "", $1); sub(/\/real_time_median$/, "", $1);
-    printf "%-44s %10.3f %10.3f %s\n", $1, $3, $4, $5 }' "$1"
+    printf "%-44s %10.3f %10.3f %s %s\n", $1, $3, $4, $5, $8 }' "$1"
 }
 
 echo "== Machine code, straight-line C++ and the interpreter into one pre-faulted 8 MiB buffer (median of 7)"

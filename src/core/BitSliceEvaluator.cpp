@@ -3,7 +3,9 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "BitSliceJit.h"
@@ -21,6 +23,8 @@ constexpr int kJitMinVariables = 17;
 constexpr int kThreadMinVariables = 20;
 // Count evaluates this many words at a time, a multiple of every engine's block.
 constexpr std::size_t kCountWords = 4096;
+// Run hands out the column in about this many pieces.
+constexpr std::size_t kPiecesPerRun = 32;
 
 // Row i of a word holds bit k of i: the first six bits change inside a word,
 // the next kBlockBits from word to word of a block, the rest per block.
@@ -94,6 +98,34 @@ std::uint64_t CountOnes(const std::uint64_t* words, std::size_t count)
     std::uint64_t ones = 0;
     for (std::size_t i = 0; i < count; ++i) ones += static_cast<std::uint64_t>(__builtin_popcountll(words[i]));
     return ones;
+}
+
+// Runs work(thread, first, count) over [0, total) in pieces of piece words on
+// up to threads threads, each taking the next piece when it is free: a thread
+// the system starts late takes fewer, and none waits for a fixed half. A
+// piece comes out the same whichever thread computes it. A thread that cannot
+// be started leaves its share to the others.
+template <class TWork>
+void Share(std::size_t total, std::size_t piece, int threads, const TWork& work)
+{
+    std::atomic<std::size_t> next{0};
+    auto worker = [&](int thread) {
+        for (;;) {
+            const std::size_t first = next.fetch_add(piece);
+            if (first >= total) return;
+            work(thread, first, std::min(piece, total - first));
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(worker, t);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    worker(0);
+    for (std::thread& helper : helpers) helper.join();
 }
 
 }  // namespace
@@ -245,44 +277,26 @@ void TBitSliceEvaluator::Run(std::uint64_t* out) const
         RunRange(out, 0, FWords);
         return;
     }
-    const std::size_t granule = Granule();
-    const std::size_t share = (FWords / granule + threads - 1) / threads * granule;
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t) {
-        const std::size_t first = std::min(FWords, share * t), count = std::min(share, FWords - first);
-        if (count > 0) helpers.emplace_back([this, out, first, count] { RunRange(out + first, first, count); });
-    }
-    RunRange(out, 0, std::min(share, FWords));
-    for (std::thread& helper : helpers) helper.join();
+    const std::size_t piece = std::max(Granule(), FWords / kPiecesPerRun);
+    Share(FWords, piece, threads, [this, out](int, std::size_t first, std::size_t count) {
+        RunRange(out + first, first, count);
+    });
 }
 
 std::uint64_t TBitSliceEvaluator::Count() const
 {
     const std::size_t chunk = std::max(Granule(), std::min(FWords, kCountWords));
-    auto countRange = [this, chunk](std::size_t first, std::size_t count) {
-        std::vector<std::uint64_t> words(chunk);
-        std::uint64_t ones = 0;
-        for (std::size_t at = first; at < first + count; at += chunk) {
-            const std::size_t n = std::min(chunk, first + count - at);
-            RunRange(words.data(), at, n);
-            if (FVariables < 6) words[0] &= (std::uint64_t{1} << (1u << FVariables)) - 1;
-            ones += CountOnes(words.data(), n);
-        }
-        return ones;
-    };
-    const int threads = static_cast<int>(std::min<std::size_t>(ThreadCount(), FWords / chunk));
-    if (threads <= 1) return countRange(0, FWords);
-    const std::size_t share = (FWords / chunk + threads - 1) / threads * chunk;
-    std::vector<std::uint64_t> counts(threads, 0);
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t) {
-        const std::size_t first = std::min(FWords, share * t), count = std::min(share, FWords - first);
-        helpers.emplace_back([&counts, &countRange, t, first, count] { counts[t] = countRange(first, count); });
-    }
-    counts[0] = countRange(0, std::min(share, FWords));
-    for (std::thread& helper : helpers) helper.join();
+    const int threads = ThreadCount();
+    std::vector<std::vector<std::uint64_t>> words(threads, std::vector<std::uint64_t>(chunk));
+    std::vector<std::uint64_t> ones(threads, 0);
+    Share(FWords, chunk, threads, [&](int thread, std::size_t first, std::size_t count) {
+        std::uint64_t* const buffer = words[thread].data();
+        RunRange(buffer, first, count);
+        if (FVariables < 6) buffer[0] &= (std::uint64_t{1} << (1u << FVariables)) - 1;
+        ones[thread] += CountOnes(buffer, count);
+    });
     std::uint64_t total = 0;
-    for (std::uint64_t c : counts) total += c;
+    for (std::uint64_t n : ones) total += n;
     return total;
 }
 
