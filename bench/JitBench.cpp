@@ -3,11 +3,13 @@
 // one pre-faulted 8 MiB buffer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "BitSliceEvaluator.h"
 #include "BitSliceJit.h"
@@ -93,8 +95,13 @@ void BM_Column(benchmark::State& state)
 constexpr int kInterpreter = static_cast<int>(TSliceEngine::Interpreter);
 constexpr int kAvx2 = static_cast<int>(TSliceEngine::Avx2);
 constexpr int kAvx512 = static_cast<int>(TSliceEngine::Avx512);
+// The fastest run beside the median: on a shared machine the second core is
+// often busy, and the fastest run shows what two free cores give.
+double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
 BENCHMARK(BM_Column)
     ->ArgNames({"expr", "engine", "threads"})
+    ->ComputeStatistics("min", Fastest)
     ->Args({0, kAvx512, 1})->Args({0, kAvx2, 1})->Args({0, kInterpreter, 1})->Args({0, kAvx512, 2})
     ->Args({1, kAvx512, 1})->Args({1, kAvx2, 1})->Args({1, kInterpreter, 1})->Args({1, kAvx512, 2})
     ->Args({1, kInterpreter, 2})

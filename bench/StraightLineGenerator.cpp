@@ -53,7 +53,8 @@ int main(int argc, char** argv)
 
     static const char* const low[6] = {"0xAAAAAAAAAAAAAAAAull", "0xCCCCCCCCCCCCCCCCull", "0xF0F0F0F0F0F0F0F0ull",
                                        "0xFF00FF00FF00FF00ull", "0xFFFF0000FFFF0000ull", "0xFFFFFFFF00000000ull"};
-    std::printf("// Generated from %s; do not edit.\n", argv[1]);
+    const std::string path = argv[1];
+    std::printf("// Generated from %s; do not edit.\n", path.substr(path.find_last_of('/') + 1).c_str());
     std::printf("#include <cstddef>\n#include <cstdint>\n#include <cstring>\n\n");
     std::printf("typedef std::uint64_t TVector __attribute__((vector_size(64)));\n\n");
     std::printf("extern const int StraightLineVariables = %d;\n\n", variables);

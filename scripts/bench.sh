@@ -32,7 +32,7 @@ done
 
 # medians CSV-FILE: every median of a Google Benchmark CSV, real and CPU time.
 medians() {
-  awk -F, '$1 ~ /_median"$/ { gsub(/"/, "", $1); sub(/\/real_time_median$/, "", $1);
+  awk -F, '$1 ~ /_(median|min)"$/ { gsub(/"/, "", $1); sub(/\/real_time_median$/, "", $1); sub(/\/real_time_min$/, " (fastest)", $1);
     printf "%-44s %10.3f %10.3f %s %s\n", $1, $3, $4, $5, $8 }' "$1"
 }
 

@@ -19,8 +19,12 @@ constexpr int kBlockBits = 8;  // log2 kBlockWords
 constexpr std::size_t kSlotBudgetBytes = 256 * 1024;
 // Below this many variables compiling costs more than it saves (see the README's figures).
 constexpr int kJitMinVariables = 17;
-// A second thread pays from this many.
+// A second thread pays from this many variables, for this much work (one
+// operator over one word costs about the figure below; see the README).
 constexpr int kThreadMinVariables = 20;
+constexpr double kThreadMinNanoseconds = 200e3;
+constexpr double kJitNanosecondsPerWordOperator = 0.01;
+constexpr double kInterpreterNanosecondsPerWordOperator = 0.1;
 // Count evaluates this many words at a time, a multiple of every engine's block.
 constexpr std::size_t kCountWords = 4096;
 // Run hands out the column in about this many pieces.
@@ -155,9 +159,7 @@ TBitSliceEvaluator::TBitSliceEvaluator(const TBitwiseProgram& program, std::stri
 {
     if (FVariables < 1 || FVariables > 26) throw std::invalid_argument("a truth table has 1 to 26 variables");
     FWords = FVariables <= 6 ? 1 : std::size_t{1} << (FVariables - 6);
-    FThreads = options.Threads > 0 ? options.Threads
-               : FVariables >= kThreadMinVariables && std::thread::hardware_concurrency() >= 2 ? 2
-                                                                                             : 1;
+    FThreads = options.Threads;
     // Variable j of the table holds row-index bit n-1-j.
     int bitOfVariable[26];
     std::fill(std::begin(bitOfVariable), std::end(bitOfVariable), -1);
@@ -225,6 +227,17 @@ TBitSliceEvaluator::TBitSliceEvaluator(const TBitwiseProgram& program, std::stri
         FJit = TBitSliceJit::Compile(program, bitOfVariable, FVariables,
                                      engine == TSliceEngine::Avx512 ? TJitTarget::Avx512 : TJitTarget::Avx2,
                                      options.MaxCodeBytes);
+
+    if (FThreads <= 0) {
+        // A thread costs tens of microseconds to start, more on a busy machine:
+        // worth it only for a big table with work enough to hide that.
+        const double nanoseconds = static_cast<double>(FCode.size() + 1) * static_cast<double>(FWords) *
+                                   (FJit ? kJitNanosecondsPerWordOperator : kInterpreterNanosecondsPerWordOperator);
+        FThreads = FVariables >= kThreadMinVariables && nanoseconds >= kThreadMinNanoseconds &&
+                           std::thread::hardware_concurrency() >= 2
+                       ? 2
+                       : 1;
+    }
 
     const TOperand result = stack.back();
     if (FCode.empty()) {

@@ -21,7 +21,8 @@ enum class TSliceEngine : std::uint8_t {
 
 struct TSliceOptions {
     TSliceEngine Engine = TSliceEngine::Auto;
-    // 0: two threads from 2^20 rows on, where the machine has two cores.
+    // 0: two threads from 2^20 rows on, where the machine has two cores and
+    // the work is enough to pay for starting one.
     int Threads = 0;
     // Generated code beyond this is abandoned for the interpreter.
     std::size_t MaxCodeBytes = std::size_t{256} << 20;
