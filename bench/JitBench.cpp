@@ -29,10 +29,24 @@ std::string ReadLine(const char* path)
     return line;
 }
 
-// 0: the 50-operator expression of the reference; 1: bench/expression-26.txt.
+// 400 operators over all 26 letters: long enough work for a second thread to
+// show on a busy machine.
+std::string Expression400()
+{
+    std::string e = "A";
+    for (int i = 1; i < 400; ++i) {
+        e += "&|^"[i % 3];
+        e += static_cast<char>('A' + (i * 7) % 26);
+        if (i % 4 == 0) e = "(" + e + ")";
+    }
+    return e;
+}
+
+// 0: the 50-operator expression of the reference; 1: bench/expression-26.txt; 2: Expression400.
 const std::string& Expression(int which)
 {
-    static const std::string texts[2] = {ReadLine(KESTRAVIN_BENCH_EXPRESSION_50), ReadLine(KESTRAVIN_BENCH_EXPRESSION_26)};
+    static const std::string texts[3] = {ReadLine(KESTRAVIN_BENCH_EXPRESSION_50), ReadLine(KESTRAVIN_BENCH_EXPRESSION_26),
+                                         Expression400()};
     return texts[which];
 }
 
@@ -104,7 +118,7 @@ BENCHMARK(BM_Column)
     ->ComputeStatistics("min", Fastest)
     ->Args({0, kAvx512, 1})->Args({0, kAvx2, 1})->Args({0, kInterpreter, 1})->Args({0, kAvx512, 2})
     ->Args({1, kAvx512, 1})->Args({1, kAvx2, 1})->Args({1, kInterpreter, 1})->Args({1, kAvx512, 2})
-    ->Args({1, kInterpreter, 2})
+    ->Args({1, kInterpreter, 2})->Args({2, kAvx512, 1})->Args({2, kAvx512, 2})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Parse(benchmark::State& state)
