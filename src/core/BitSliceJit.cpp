@@ -490,7 +490,7 @@ private:
                         vpxor(d, ones, Address(v.In[0]));
                     if (v.In[0].Kind == ikSpill) FFreeSlots.push_back(v.In[0].Id);
                 }
-                Release(v.In[0].Kind == ikTemp ? v.In[0] : TInput{ikLeaf, 0});
+                if (v.In[0].Kind == ikTemp) Release(v.In[0]);
             }
             out.In[0] = TInput{ikTemp, dst};
             out.Table = kPattern[0];
