@@ -208,6 +208,31 @@ TEST(BitSliceEvaluator, MachineCodeMatchesTheInterpreter)
     }
 }
 
+TEST(BitSliceEvaluator, MachineCodeTakesLongAndDeepCode)
+{
+    // A million operands grouped from the right (a stack a million values
+    // deep), and deep parentheses of wide groups, at 17 variables.
+    const std::string letters = "ABCDEFGHIJKLMNOPQ";
+    std::string chain;
+    for (int i = 0; i < 1000000; ++i) chain += (i == 0 ? "" : i % 3 == 0 ? "^" : "&") + std::string(1, letters[i % 17]);
+    std::string nested;
+    for (int i = 0; i < 3000; ++i) nested += std::string("(A|!") + letters[i % 17] + ")&(";
+    nested += "B|!B|C|D|E|F|G|H|I|J|K|L|M|N|O|P|Q" + std::string(3000, ')');
+    TBitwiseParser parser;
+    for (const std::string& expression : {chain, nested}) {
+        const TBitwiseProgram program = parser.Compile(expression);
+        const std::vector<std::uint64_t> expected =
+            TBitSliceEvaluator(program, letters, TSliceOptions{TSliceEngine::Interpreter, 1}).Run();
+        for (TSliceEngine engine : {TSliceEngine::Avx512, TSliceEngine::Avx2}) {
+            if (!TBitSliceJit::Supported(engine == TSliceEngine::Avx512 ? TJitTarget::Avx512 : TJitTarget::Avx2))
+                continue;
+            const TBitSliceEvaluator jit(program, letters, TSliceOptions{engine, 2});
+            ASSERT_EQ(jit.Engine(), engine) << expression.size() << " characters";
+            EXPECT_EQ(jit.Run(), expected) << "engine " << int(engine) << ", " << expression.size() << " characters";
+        }
+    }
+}
+
 TEST(BitSliceEvaluator, EveryEngineAndThreadCountGivesTheSameBitsAndCount)
 {
     TBitwiseParser parser;
