@@ -1,5 +1,7 @@
 // The result column of a truth table, 64 rows to a word: the engine's postfix
-// code for the expression, turned into whole-word operations over blocks of rows.
+// code for the expression, run as machine code made for it (BitSliceJit) or,
+// where that does not pay or cannot be had, as whole-word operations over
+// blocks of rows.
 #pragma once
 
 #include <cstddef>
