@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -113,11 +114,18 @@ template <class TWork>
 void Share(std::size_t total, std::size_t piece, int threads, const TWork& work)
 {
     std::atomic<std::size_t> next{0};
+    // A fault in a helper (memory refused) reaches the caller, as on one thread.
+    std::vector<std::exception_ptr> faults(threads);
     auto worker = [&](int thread) {
-        for (;;) {
-            const std::size_t first = next.fetch_add(piece);
-            if (first >= total) return;
-            work(thread, first, std::min(piece, total - first));
+        try {
+            for (;;) {
+                const std::size_t first = next.fetch_add(piece);
+                if (first >= total) return;
+                work(thread, first, std::min(piece, total - first));
+            }
+        } catch (...) {
+            faults[thread] = std::current_exception();
+            next = total;
         }
     };
     std::vector<std::thread> helpers;
@@ -130,6 +138,8 @@ void Share(std::size_t total, std::size_t piece, int threads, const TWork& work)
     }
     worker(0);
     for (std::thread& helper : helpers) helper.join();
+    for (const std::exception_ptr& fault : faults)
+        if (fault) std::rethrow_exception(fault);
 }
 
 }  // namespace
