@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BitPatterns.h"
+#include "BitwiseParser.h"
 #include "CliOptions.h"
 #include "DualFormula.h"
 #include "Equivalence.h"
@@ -14,6 +15,7 @@
 #include "TableExtension.h"
 #include "TableFileWriter.h"
 #include "TableTextWriter.h"
+#include "TruthTableBuilder.h"
 #include "ValueVector.h"
 #include "Zhegalkin.h"
 
@@ -85,14 +87,8 @@ int Form(const TCliOptions& options, const TFunctionInput& input, TByteSink& out
     return 0;
 }
 
-int Equivalent(const TTablePtr& first, const TTablePtr& second, TByteSink& out)
+void PutEquivalence(const TEquivalence& e, const std::string& letters, TByteSink& out)
 {
-    const std::string letters = LetterUnion(first->VariableLetters(), second->VariableLetters());
-    // Widened only where a letter is missing, so two tables over the same letters are not copied.
-    auto over = [&](const TTablePtr& table) {
-        return table->VariableLetters() == letters ? table : std::make_shared<const TTruthTable>(ExtendTable(*table, letters));
-    };
-    const TEquivalence e = CompareFunctions(*over(first), *over(second));
     const int n = static_cast<int>(letters.size());
     std::string json = "{\"variables\":" + Quoted(letters) + ",\"equivalent\":" + Bool(e.Equivalent) +
                        ",\"differing_rows\":" + std::to_string(e.DifferingRows) + ",\"first_difference\":";
@@ -105,6 +101,36 @@ int Equivalent(const TTablePtr& first, const TTablePtr& second, TByteSink& out)
     json += std::string(",\"first_implies_second\":") + Bool(e.FirstImpliesSecond) +
             ",\"second_implies_first\":" + Bool(e.SecondImpliesFirst) + "}\n";
     Put(out, json);
+}
+
+int Equivalent(const TTablePtr& first, const TTablePtr& second, TByteSink& out)
+{
+    const std::string letters = LetterUnion(first->VariableLetters(), second->VariableLetters());
+    // Widened only where a letter is missing, so two tables over the same letters are not copied.
+    auto over = [&](const TTablePtr& table) {
+        return table->VariableLetters() == letters ? table : std::make_shared<const TTruthTable>(ExtendTable(*table, letters));
+    };
+    PutEquivalence(CompareFunctions(*over(first), *over(second)), letters, out);
+    return 0;
+}
+
+// Two expressions run side by side over the union of their letters, a piece
+// at a time, so neither table is built.
+int EquivalentExpressions(const std::string& first, const std::string& second, TByteSink& out,
+                          const std::function<void(std::string_view)>& reject)
+{
+    TCalculateResult result;
+    TBitwiseProgram code[2];
+    std::string letters[2];
+    const std::string* texts[2] = {&first, &second};
+    for (int k = 0; k < 2; ++k) {
+        if (!TTruthTableBuilder::Prepare(*texts[k], result, code[k], letters[k])) {
+            reject(result.Message);
+            return kRejected;
+        }
+    }
+    const std::string all = LetterUnion(letters[0], letters[1]);
+    PutEquivalence(CompareCode(code[0], code[1], all), all, out);
     return 0;
 }
 
@@ -132,6 +158,9 @@ int PostTable(const std::vector<TTablePtr>& tables, TByteSink& out)
 int RunAnalysisCommand(const TCliOptions& options, TByteSink& out,
                        const std::function<void(std::string_view)>& reject)
 {
+    if (options.Command == TCliOptions::ccEquivalent && !IsValueVector(options.Operands[0]) &&
+        !IsValueVector(options.Operands[1]))
+        return EquivalentExpressions(options.Operands[0], options.Operands[1], out, reject);
     const TGlyphMode glyphs = options.Command == TCliOptions::ccWhere ? options.Glyphs : TGlyphMode::Digits;
     std::vector<TFunctionInput> inputs;
     for (const std::string& operand : options.Operands) {

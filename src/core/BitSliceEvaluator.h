@@ -57,6 +57,13 @@ public:
     // whole column is never held.
     std::uint64_t Count() const;
 
+    // Words [first, first + count) of the column into out[0, count), on the
+    // calling thread: first a multiple of Granule(), count too unless it
+    // reaches the last word. For callers that consume the column piece by piece.
+    void RunRange(std::uint64_t* out, std::size_t first, std::size_t count) const;
+    // A power of two.
+    std::size_t Granule() const;
+
     std::size_t WordCount() const { return FWords; }
     // Interpreter, Avx2 or Avx512: what Run and Count use.
     TSliceEngine Engine() const;
@@ -75,11 +82,7 @@ private:
     static void RunBlock(const TWordInstruction* code, std::size_t size, const std::uint64_t* const* sources,
                          std::uint64_t* slots, std::uint64_t* output, std::size_t words);
 
-    // Words [first, first + count) of the column into out[0, count): first a
-    // multiple of Granule(), count too unless it reaches the last word.
-    void RunRange(std::uint64_t* out, std::size_t first, std::size_t count) const;
     void Interpret(std::uint64_t* out, std::size_t first, std::size_t count) const;
-    std::size_t Granule() const;
     int ThreadCount() const;
 
     int FVariables;

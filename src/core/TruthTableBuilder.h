@@ -40,9 +40,8 @@ public:
     // at a time: the result column is never held.
     static TCountResult Count(std::string_view expression);
 
-private:
-    // The checks both share: on success (ceTable) the engine's code and the
-    // table's letters; otherwise result holds the rejection.
+    // The checks both make: on success (true, result.End ceTable) the engine's
+    // code and the table's letters; otherwise result holds the rejection.
     static bool Prepare(std::string_view expression, TCalculateResult& result, TBitwiseProgram& program,
                         std::string& letters);
 };

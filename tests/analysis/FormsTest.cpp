@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BitwiseParser.h"
 #include "DualFormula.h"
 #include "Equivalence.h"
 #include "FunctionInput.h"
@@ -177,6 +178,35 @@ TEST(Forms, EquivalenceOverTheUnionOfLetters)
     EXPECT_FALSE(wide.Equivalent);
     EXPECT_TRUE(wide.FirstImpliesSecond == false && wide.SecondImpliesFirst == false);
     EXPECT_EQ(wide.FirstDifference, 1u);
+}
+
+TEST(Forms, EquivalenceOfCodeRunPieceByPieceAgreesWithTheTables)
+{
+    const char* pairs[][2] = {
+        {"A&(B|C)", "A&B|C"},
+        {"A^B^C^D^E^F^G^H^I^J^K^L^M^N^O^P^Q^R^S^T", "!(A^B^C^D^E^F^G^H^I^J^K^L^M^N^O^P^Q^R^S^!T)"},
+        {"A&B&C&D&E&F&G&H&I&J&K&L&M&N&O&P&Q&R&S&T&U", "A&B&C&D&E&F&G&H&I&J&K&L&M&N&O&P&Q&R&S&T&U&V"},
+        {"(A|B)&(C^D)|!(E&F)^G&H|I&(J^K)|L&!M^N|O&P&Q|R^S&T", "(A|B)&(C^D)|!(E&F)^G&H|I&(J^K)|L&!M^N|O&P&Q|R^S"},
+        {"Z", "A"},
+    };
+    for (const auto& pair : pairs) {
+        TCalculateResult result;
+        TBitwiseProgram code[2];
+        std::string letters[2];
+        for (int k = 0; k < 2; ++k) ASSERT_TRUE(TTruthTableBuilder::Prepare(pair[k], result, code[k], letters[k]));
+        const std::string all = LetterUnion(letters[0], letters[1]);
+        const TEquivalence streamed = CompareCode(code[0], code[1], all);
+        const TTruthTable x = ExtendTable(*TTruthTableBuilder::Calculate(pair[0], TGlyphMode::Digits).Table, all);
+        const TTruthTable y = ExtendTable(*TTruthTableBuilder::Calculate(pair[1], TGlyphMode::Digits).Table, all);
+        const TEquivalence whole = CompareFunctions(x, y);
+        EXPECT_EQ(streamed.Equivalent, whole.Equivalent) << pair[0];
+        EXPECT_EQ(streamed.DifferingRows, whole.DifferingRows) << pair[0];
+        EXPECT_EQ(streamed.FirstDifference, whole.FirstDifference) << pair[0];
+        EXPECT_EQ(streamed.FirstValue, whole.FirstValue) << pair[0];
+        EXPECT_EQ(streamed.SecondValue, whole.SecondValue) << pair[0];
+        EXPECT_EQ(streamed.FirstImpliesSecond, whole.FirstImpliesSecond) << pair[0];
+        EXPECT_EQ(streamed.SecondImpliesFirst, whole.SecondImpliesFirst) << pair[0];
+    }
 }
 
 TEST(Forms, ValueVectors)

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 class TTruthTable;
+struct TBitwiseProgram;
 
 struct TEquivalence {
     bool Equivalent = true;
@@ -15,3 +17,8 @@ struct TEquivalence {
 
 // Both tables over the same letters (ExtendTable makes them so).
 TEquivalence CompareFunctions(const TTruthTable& first, const TTruthTable& second);
+
+// The same for two expressions' code, both over letters (each program's
+// variables among them), run a piece of the column at a time: neither column
+// is ever held whole.
+TEquivalence CompareCode(const TBitwiseProgram& first, const TBitwiseProgram& second, std::string_view letters);
