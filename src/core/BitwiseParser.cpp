@@ -78,7 +78,15 @@ EBitwiseParserError::EBitwiseParserError(TParserErrorCode code, int position)
 }
 
 EConvertError::EConvertError(std::string tokenText, int tokenStart)
-    : std::runtime_error("'" + tokenText + "' is not a valid integer value"),
+    : EConvertError(tokenText, tokenStart,
+                    tokenText.size() <= ShownWhole
+                        ? std::string(tokenText)
+                        : tokenText.substr(0, ShownHead) + "…" + tokenText.substr(tokenText.size() - ShownTail))
+{
+}
+
+EConvertError::EConvertError(std::string tokenText, int tokenStart, std::string_view shownToken)
+    : std::runtime_error("'" + std::string(shownToken) + "' is not a valid integer value"),
       TokenText(std::move(tokenText)),
       TokenStart(tokenStart)
 {

@@ -36,8 +36,18 @@ public:
 // EBitwiseParserError: the commands that catch syntax faults let it pass.
 class EConvertError : public std::runtime_error {
 public:
-    // Message: "'<tokenText>' is not a valid integer value".
+    // Message: "'<token>' is not a valid integer value", where a token of more
+    // than ShownWhole characters is shown as its first ShownHead characters,
+    // "…" and its last ShownTail: a malformed 10 MB number gives one short line.
+    // Here a character is a byte, as everywhere in the engine.
     EConvertError(std::string tokenText, int tokenStart);
+    // The same message around shownToken, the token already cut to the rule
+    // above by a caller that counts characters otherwise (EngineText.h).
+    EConvertError(std::string tokenText, int tokenStart, std::string_view shownToken);
+
+    static constexpr std::size_t ShownWhole = 64;
+    static constexpr std::size_t ShownHead = 32;
+    static constexpr std::size_t ShownTail = 8;
 
     const std::string TokenText;  // the number token, bytes as in the input
     const int TokenStart;         // 0-based index of its first character

@@ -95,6 +95,14 @@ std::int32_t EvaluateText(TBitwiseParser& parser, std::string_view utf8)
     try {
         return parser.Evaluate(bytes);
     } catch (const EConvertError& e) {
-        throw EConvertError(std::string(CharacterSlice(utf8, e.TokenStart, e.TokenText.size())), e.TokenStart);
+        const std::size_t length = e.TokenText.size();  // characters: one byte each to the engine
+        const std::string_view token = CharacterSlice(utf8, e.TokenStart, length);
+        // The cut counts the text's characters, never splitting one.
+        const std::string shown =
+            length <= EConvertError::ShownWhole
+                ? std::string(token)
+                : std::string(CharacterSlice(token, 0, EConvertError::ShownHead)) + "…" +
+                      std::string(CharacterSlice(token, length - EConvertError::ShownTail, EConvertError::ShownTail));
+        throw EConvertError(std::string(token), e.TokenStart, shown);
     }
 }

@@ -121,6 +121,32 @@ TEST(BitwiseParserNumbers, MalformedNumbersRaiseTheConversionError)
     }
 }
 
+TEST(BitwiseParserNumbers, LongTokensAreShortenedInTheMessage)
+{
+    // Up to 64 characters the token is shown whole; beyond, its first 32, "…" and its last 8.
+    const std::string sevens(32, '7');
+    const struct {
+        std::string Token, Shown;
+    } cases[] = {
+        {sevens + sevens.substr(0, 31) + "x", sevens + sevens.substr(0, 31) + "x"},
+        {sevens + sevens + "8", sevens + "…" + "77777778"},
+        {"1" + std::string(55, '2') + "ABCDEFGHX", "1" + std::string(31, '2') + "…BCDEFGHX"},
+        {"9" + std::string(10'000'000, '0') + "QRSTUVWX", "9" + std::string(31, '0') + "…QRSTUVWX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Shown);
+        TBitwiseParser parser;
+        try {
+            parser.Evaluate("A|" + c.Token);
+            ADD_FAILURE() << "accepted";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.what(), "'" + c.Shown + "' is not a valid integer value");
+            EXPECT_EQ(e.TokenText, c.Token);
+            EXPECT_EQ(e.TokenStart, 2);
+        }
+    }
+}
+
 TEST(BitwiseParserNumbers, ConversionComesInReadingOrder)
 {
     TBitwiseParser parser;

@@ -61,6 +61,20 @@ TEST(EngineText, ConversionErrorSpeaksTheTextsCharacters)
         EXPECT_STREQ(e.what(), "'12Ж😀' is not a valid integer value");
         EXPECT_EQ(e.TokenStart, 2);
     }
+    // A long token is cut by characters, never inside one.
+    try {
+        EvaluateText(parser, "1" + std::string(30, 'x') + "Ж" + std::string(31, 'y') + "Ж😀");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), ("'1" + std::string(30, 'x') + "Ж…yyyyyyЖ😀' is not a valid integer value").c_str());
+    }
+    try {
+        EvaluateText(parser, "1" + std::string(31, 'x') + "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ");  // 64
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(),
+                     ("'1" + std::string(31, 'x') + "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ' is not a valid integer value").c_str());
+    }
     EXPECT_EQ(EvaluateText(parser, "a=0x10"), 16);
     EXPECT_EQ(parser.Variable(0), 16);
 }
