@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
-#include <istream>
+#include <cerrno>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <system_error>
 
 #include "BitwiseParser.h"
 #include "CliAnalysis.h"
+#include "CliInput.h"
 #include "EngineText.h"
 #include "ExpressionCheck.h"
 #include "FileDescriptorSink.h"
@@ -24,53 +27,80 @@ constexpr int kUsage = 2;
 
 void WriteText(TByteSink& sink, std::string_view text) { sink.Write(text.data(), text.size()); }
 
+// What was done before a failure keeps its output, if standard output takes it.
+void FlushQuietly(TFileDescriptorSink& out)
+{
+    try {
+        out.Flush();
+    } catch (const std::system_error&) {
+    }
+}
+
 }  // namespace
 
-TCliApp::TCliApp(int out, int err, std::istream& in) : FOut(out), FErr(err), FIn(in) {}
+TCliApp::TCliApp(int out, int err, int in) : FOut(out), FErr(err), FIn(in) {}
 
 int TCliApp::Run(const std::vector<std::string>& args)
 {
+    FRejected = false;
+    // Both outlive the try, so that a failure can flush what was done before it.
+    std::optional<TOutputFile> file;
+    std::optional<TFileDescriptorSink> out;
     try {
         TCliOptions options;
         try {
             options = ParseCliOptions(args);
+            if (options.Command != TCliOptions::ccEval && options.Command != TCliOptions::ccHelp)
+                ResolveStandardInputOperands(options.Operands, FIn);
         } catch (const ECliUsageError& e) {
-            TFileDescriptorSink err(FErr);
-            WriteText(err, std::string("kestravin-cli: ") + e.what() + "\n");
-            WriteText(err, CliSynopsis);
-            err.Flush();
+            ToStandardError(std::string("kestravin-cli: ") + e.what() + "\n" + CliSynopsis);
             return kUsage;
         }
         // -o replaces standard output for every command; the file is only
         // put in place by a run that succeeds.
-        std::optional<TOutputFile> file;
         if (!options.OutputPath.empty() && options.OutputPath != "-") file.emplace(options.OutputPath);
-        TFileDescriptorSink out(file ? file->Fd() : FOut);
-        const int status = RunCommand(options, out);
-        out.Flush();
+        out.emplace(file ? file->Fd() : FOut);
+        const int status = RunCommand(options, *out);
+        out->Flush();
         if (file && status == 0) file->Commit();
         return status;
+    } catch (const ECliInputError& e) {
+        if (out) FlushQuietly(*out);
+        ToStandardError(std::string(e.what()) + "\n");
+        return kRejected;
     } catch (const std::system_error& e) {
-        if (e.code() == std::errc::broken_pipe) return 0;
+        // Only the output gets here; a reader that has gone ends the run
+        // quietly, with the status of what was done so far.
+        if (e.code() == std::errc::broken_pipe) return FRejected ? kRejected : 0;
         Failure(e.what());
+        return kRejected;
+    } catch (const std::bad_alloc&) {
+        if (out) FlushQuietly(*out);
+        Failure(std::strerror(ENOMEM));
         return kRejected;
     } catch (const std::exception& e) {
+        if (out) FlushQuietly(*out);
         Failure(e.what());
         return kRejected;
+    }
+}
+
+void TCliApp::ToStandardError(std::string_view text)
+{
+    // Nothing is left to tell a failure of standard error to; the exit
+    // status says what happened.
+    try {
+        TFileDescriptorSink err(FErr);
+        WriteText(err, text);
+        err.Flush();
+    } catch (const std::system_error&) {
     }
 }
 
 void TCliApp::Failure(std::string_view what)
 {
     // Standard output may be what failed: this line goes to standard error alone.
-    try {
-        TFileDescriptorSink err(FErr);
-        WriteText(err, "kestravin-cli: ");
-        WriteText(err, what);
-        WriteText(err, "\n");
-        err.Flush();
-    } catch (const std::system_error&) {
-    }
+    ToStandardError("kestravin-cli: " + std::string(what) + "\n");
 }
 
 int TCliApp::RunCommand(const TCliOptions& options, TFileDescriptorSink& out)
@@ -162,20 +192,16 @@ int TCliApp::Eval(const std::vector<std::string>& statements, TFileDescriptorSin
     if (!statements.empty()) {
         for (const std::string& statement : statements) evaluate(statement);
     } else {
+        TCliLineReader reader(FIn);
         std::string line;
-        while (std::getline(FIn, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            evaluate(line);
-        }
+        while (reader.ReadLine(line)) evaluate(line);
     }
     return allPassed ? 0 : kRejected;
 }
 
 void TCliApp::Error(std::string_view message, TFileDescriptorSink& out)
 {
+    FRejected = true;
     out.Flush();
-    TFileDescriptorSink err(FErr);
-    WriteText(err, message);
-    WriteText(err, "\n");
-    err.Flush();
+    ToStandardError(std::string(message) + "\n");
 }

@@ -1,7 +1,6 @@
 // kestravin-cli: runs one command line against the core.
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,12 +11,15 @@ class TFileDescriptorSink;
 
 class TCliApp {
 public:
-    // Output to the descriptors out and err; --eval without statements reads in.
-    TCliApp(int out, int err, std::istream& in);
+    // Output to the descriptors out and err; standard input is in, read by
+    // --eval without statements and for an operand "-".
+    TCliApp(int out, int err, int in);
 
     // Returns the exit status: 0, 1 when an expression or statement was
-    // rejected or the output failed, 2 for a usage error. A reader that has
-    // gone away (EPIPE) ends the run quietly with 0.
+    // rejected or reading or writing failed, 2 for a usage error, whether or
+    // not standard error took the message. A reader of standard output that
+    // has gone away (EPIPE) ends the run quietly, with 1 if something was
+    // rejected before, else 0.
     int Run(const std::vector<std::string>& args);
 
 private:
@@ -31,8 +33,11 @@ private:
     void Error(std::string_view message, TFileDescriptorSink& out);
     // The run itself failed (output, memory): "kestravin-cli: " and what.
     void Failure(std::string_view what);
+    // Writes text to standard error if it can; a failure there is dropped.
+    void ToStandardError(std::string_view text);
 
     int FOut;
     int FErr;
-    std::istream& FIn;
+    int FIn;
+    bool FRejected = false;  // a rejection was reported in this run
 };

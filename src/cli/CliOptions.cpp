@@ -73,13 +73,16 @@ const char* const CliHelpText =
     "                        the system is complete, and the classes that hold them all\n"
     "  --where VALUE         the table with only the rows where EXPRESSION is VALUE\n"
     "  --                    end of options (an expression may begin with -)\n"
+    "  -                     in place of EXPRESSION: read it from standard input, the\n"
+    "                        whole input less one trailing line break (no length limit)\n"
     "\n"
     "EXPRESSION may also be a value vector: 2^k digits 0 and 1 (1 <= k <= 26), the\n"
     "values of a function of the first k letters A, B, ... in row order; its table's\n"
     "result column is headed F.\n"
     "\n"
     "Exit status: 0 on success, 1 when an expression or statement is rejected (its\n"
-    "message goes to standard error), 2 for a wrong command line.\n";
+    "message goes to standard error) or reading or writing fails, 2 for a wrong\n"
+    "command line.\n";
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include <csignal>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,8 @@ int main(int argc, char** argv)
 {
     // A reader that goes away (| head) shows up as EPIPE, which ends the run quietly.
     std::signal(SIGPIPE, SIG_IGN);
-    std::ios::sync_with_stdio(false);
-    TCliApp app(STDOUT_FILENO, STDERR_FILENO, std::cin);
+    // A file-size limit (ulimit -f) then shows up as EFBIG, reported like a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    TCliApp app(STDOUT_FILENO, STDERR_FILENO, STDIN_FILENO);
     return app.Run(std::vector<std::string>(argv + 1, argv + argc));
 }

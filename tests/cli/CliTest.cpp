@@ -5,12 +5,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -234,6 +237,141 @@ TEST(KestravinCli, ClosedPipeEndsQuietly)
     EXPECT_EQ(run.Out.substr(0, 4), "A\tB\t");
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(ExitCode(run), 0);
+}
+
+TEST(KestravinCli, DashReadsTheExpressionFromStandardInput)
+{
+    const struct {
+        std::vector<std::string> Args;
+        std::string In, Out, Err;
+        int Status;
+    } cases[] = {
+        {{"--count", "-"}, "A&B\r\n", "1\n", "", 0},
+        {{"--digits", "--", "-"}, "!A\n", "A\t!A\r\n0\t1\r\n1\t0\r\n", "", 0},
+        {{"-"}, "A\n\n", "", "Недопустимый символ в позиции 2.\n", 1},  // only one line break dropped
+        {{"--check", "-"}, "A|12Ы", "", "'12Ы' is not a valid integer value\n", 1},
+        {{"--check", "-"}, "", "", "Выражение отсутствует!\n", 1},
+        {{"--eval", "-"}, "A=1\n", "", "Ошибка синтаксиса в позиции 1\n", 1},  // a statement, as before
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunCli(c.Args, c.In);
+        EXPECT_EQ(run.Out, c.Out) << c.Args.front() << " " << c.In;
+        EXPECT_EQ(run.Err, c.Err) << c.Args.front() << " " << c.In;
+        EXPECT_EQ(ExitCode(run), c.Status) << c.Args.front() << " " << c.In;
+    }
+}
+
+// The descriptors and limits a run can meet, set up in the child before exec.
+enum class TStdin { Text, Directory, Closed };
+enum class TStdout { Pipe, Broken, LimitedFile };
+enum class TStderr { Pipe, Broken, Closed, Full };
+
+struct TFaultCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    TStdin In;
+    std::string Input;
+    TStdout Out;
+    TStderr Err;
+    rlim_t AddressSpace;  // 0: no limit
+    std::string ExpectedOut, ExpectedErr;
+    int Status;
+};
+
+TRun RunFaultCase(const TFaultCase& c, const std::string& dir)
+{
+    const std::string inputPath = dir + "/input", outputPath = dir + "/output";
+    if (c.In == TStdin::Text) {
+        const int fd = open(inputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || write(fd, c.Input.data(), c.Input.size()) != static_cast<ssize_t>(c.Input.size()))
+            throw std::runtime_error("input file");
+        close(fd);
+    }
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
+    // A reader that has gone: the read end closed before the child writes.
+    if (c.Out == TStdout::Broken) close(out[0]);
+    if (c.Err == TStderr::Broken) close(err[0]);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int in = -1;
+        if (c.In == TStdin::Text) in = open(inputPath.c_str(), O_RDONLY);
+        if (c.In == TStdin::Directory) in = open("/", O_RDONLY | O_DIRECTORY);
+        if (in >= 0) dup2(in, 0); else close(0);
+        if (c.Out == TStdout::LimitedFile) {
+            dup2(open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+            const rlimit size{64 * 1024, 64 * 1024};
+            setrlimit(RLIMIT_FSIZE, &size);
+        } else {
+            dup2(out[1], 1);
+        }
+        if (c.Err == TStderr::Closed) close(2);
+        else if (c.Err == TStderr::Full) dup2(open("/dev/full", O_WRONLY), 2);
+        else dup2(err[1], 2);
+        for (int fd = 3; fd < 64; ++fd) close(fd);
+        if (c.AddressSpace) {
+            const rlimit space{c.AddressSpace, c.AddressSpace};
+            setrlimit(RLIMIT_AS, &space);
+        }
+        std::vector<char*> argv{const_cast<char*>(KESTRAVIN_CLI_PATH)};
+        for (const std::string& arg : c.Args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(KESTRAVIN_CLI_PATH, argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    TRun run;
+    for (const auto& [fd, text] : {std::pair{c.Out == TStdout::Broken ? -1 : out[0], &run.Out},
+                                   std::pair{c.Err == TStderr::Broken ? -1 : err[0], &run.Err}}) {
+        if (fd < 0) continue;
+        char buffer[65536];
+        for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text->append(buffer, static_cast<std::size_t>(got));
+        close(fd);
+    }
+    waitpid(pid, &run.Status, 0);
+    return run;
+}
+
+TEST(KestravinCli, EveryFailureHasItsMessageAndStatus)
+{
+    const std::string longLine = "A=5\n" + std::string(64 << 20, '(') + "\nA\n";
+    const std::string v16 = "A|B|C|D|E|F|G|H|I|J|K|L|M|N|O|P";
+    const TFaultCase cases[] = {
+        {"rejected, stderr broken", {"--check", "A&"}, TStdin::Text, "", TStdout::Pipe, TStderr::Broken, 0, "", "", 1},
+        {"table rejected, stderr broken", {"A&"}, TStdin::Text, "", TStdout::Pipe, TStderr::Broken, 0, "", "", 1},
+        {"count rejected, stderr broken", {"--count", "A&"}, TStdin::Text, "", TStdout::Pipe, TStderr::Broken, 0, "", "", 1},
+        {"conversion, stderr broken", {"--eval", "2147483648"}, TStdin::Text, "", TStdout::Pipe, TStderr::Broken, 0,
+         "", "", 1},
+        {"lower case, stderr broken", {"a&b"}, TStdin::Text, "", TStdout::Pipe, TStderr::Broken, 0, "", "", 1},
+        {"usage, stderr broken", {"--bogus"}, TStdin::Text, "", TStdout::Pipe, TStderr::Broken, 0, "", "", 2},
+        {"usage, stderr closed", {"--bogus"}, TStdin::Text, "", TStdout::Pipe, TStderr::Closed, 0, "", "", 2},
+        {"usage, stderr full", {"--bogus"}, TStdin::Text, "", TStdout::Pipe, TStderr::Full, 0, "", "", 2},
+        {"rejected, stderr closed", {"--check", "A&"}, TStdin::Text, "", TStdout::Pipe, TStderr::Closed, 0, "", "", 1},
+        {"rejected, then stdout broken", {"--eval", "A&", "1"}, TStdin::Text, "", TStdout::Broken, TStderr::Pipe, 0,
+         "", "Ошибка синтаксиса в позиции 2\n", 1},
+        {"eval, stdin a directory", {"--eval"}, TStdin::Directory, "", TStdout::Pipe, TStderr::Pipe, 0, "",
+         "Ошибка чтения стандартного ввода после строки 0: Is a directory\n", 1},
+        {"eval, stdin closed", {"--eval"}, TStdin::Closed, "", TStdout::Pipe, TStderr::Pipe, 0, "",
+         "Ошибка чтения стандартного ввода после строки 0: Bad file descriptor\n", 1},
+        {"dash, stdin a directory", {"--count", "-"}, TStdin::Directory, "", TStdout::Pipe, TStderr::Pipe, 0, "",
+         "Ошибка чтения стандартного ввода после строки 0: Is a directory\n", 1},
+        {"eval, long line over the memory limit", {"--eval"}, TStdin::Text, longLine, TStdout::Pipe, TStderr::Pipe,
+         32 << 20, "5\n", "Ошибка чтения стандартного ввода после строки 1: Cannot allocate memory\n", 1},
+        {"dash, long input over the memory limit", {"--check", "-"}, TStdin::Text, longLine, TStdout::Pipe,
+         TStderr::Pipe, 32 << 20, "", "Ошибка чтения стандартного ввода после строки 1: Cannot allocate memory\n", 1},
+        {"file-size limit", {"--digits", v16}, TStdin::Text, "", TStdout::LimitedFile, TStderr::Pipe, 0, "",
+         "kestravin-cli: write: File too large\n", 1},
+    };
+    const TScratch dir;
+    for (const TFaultCase& c : cases) {
+        const TRun run = RunFaultCase(c, dir.Path);
+        EXPECT_EQ(run.Out, c.ExpectedOut) << c.Name;
+        EXPECT_EQ(run.Err, c.ExpectedErr) << c.Name;
+        EXPECT_TRUE(WIFEXITED(run.Status)) << c.Name << ": ended by signal " << WTERMSIG(run.Status);
+        EXPECT_EQ(ExitCode(run), c.Status) << c.Name;
+    }
 }
 
 TEST(KestravinCli, LargeTableArrivesWhole)
