@@ -1,12 +1,14 @@
 #include "StringGrid.h"
 
 #include <QAbstractItemModel>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QToolTip>
 #include <qdrawutil.h>
 
 #include <algorithm>
@@ -62,7 +64,7 @@ void TStringGrid::SetColWidths(int column, int width)
 {
     if (column < 0 || column >= FColWidths.size())
         return;
-    FColWidths[column] = std::max(0, width);
+    FColWidths[column] = std::clamp(width, 0, MaxColWidth);
     UpdateScrollBars();
     viewport()->update();
 }
@@ -268,20 +270,42 @@ void TStringGrid::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
+bool TStringGrid::CellAt(const QPoint& point, int& column, int& row) const
+{
+    if (point.y() < 0 || point.x() < 0)
+        return false;
+    row = point.y() < RowPitch * FixedRows ? point.y() / RowPitch
+                                           : TopRow() + (point.y() - RowPitch * FixedRows) / RowPitch;
+    const int x = point.x() + horizontalScrollBar()->value();
+    for (column = 0; column < ColCount(); ++column)
+        if (x < ColumnLeft(column + 1))
+            return row < RowCount();
+    return false;
+}
+
 void TStringGrid::mousePressEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
-    if (point.y() < RowPitch * FixedRows)
-        return;
-    const int row = TopRow() + (point.y() - RowPitch * FixedRows) / RowPitch;
-    const int x = point.x() + horizontalScrollBar()->value();
-    for (int column = 0; column < ColCount(); ++column) {
-        if (x < ColumnLeft(column + 1)) {
-            if (row < RowCount())
-                SetCurrent(column, row);
-            return;
-        }
+    int column = 0, row = 0;
+    if (point.y() >= RowPitch * FixedRows && CellAt(point, column, row))
+        SetCurrent(column, row);
+}
+
+bool TStringGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && FModel) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        int column = 0, row = 0;
+        const QString tip = CellAt(help->pos(), column, row)
+                                ? FModel->data(FModel->index(row, column), Qt::ToolTipRole).toString()
+                                : QString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport(), CellRect(column, row));
+        return true;
     }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void TStringGrid::scrollContentsBy(int, int)

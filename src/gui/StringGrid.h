@@ -29,6 +29,8 @@ public:
     static constexpr int DefaultColWidth = 20;
     static constexpr int DefaultRowHeight = 16;
     static constexpr int GridLineWidth = 1;
+    // Widths are kept within this, so no sum of them overflows an int.
+    static constexpr int MaxColWidth = 1 << 20;
 
     int ColWidths(int column) const;
     void SetColWidths(int column, int width);
@@ -56,6 +58,7 @@ signals:
     void DrawCell(int column, int row, const QRect& rect);
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,6 +73,8 @@ private:
     int ColumnLeft(int column) const;  // content coordinates, before horizontal scrolling
     int ContentWidth() const;
     int RowTop(int row) const;         // viewport coordinates; row 0 or from TopRow on
+    // The cell at a viewport point; false outside every cell.
+    bool CellAt(const QPoint& point, int& column, int& row) const;
     void PaintCell(QPainter& painter, int column, int row, const QRect& rect);
 
     QAbstractItemModel* FModel = nullptr;

@@ -9,10 +9,21 @@ TTruthTableModel::TTruthTableModel(int blankColumns, int blankRows, QObject* par
 {
 }
 
-void TTruthTableModel::SetTable(std::shared_ptr<const TTruthTable> table)
+namespace {
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+void TTruthTableModel::SetTable(std::shared_ptr<const TTruthTable> table, const QString& resultHeader)
 {
     beginResetModel();
     FTable = std::move(table);
+    // Converted once: the grid asks for the header at every paint.
+    FResultHeader = !FTable ? QString() : !resultHeader.isNull() ? resultHeader : FromUtf8(FTable->Expression());
     endResetModel();
 }
 
@@ -35,8 +46,14 @@ QVariant TTruthTableModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    if (role != Qt::DisplayRole || !FTable)
+    if (!FTable)
         return {};
-    const std::string_view cell = FTable->Cell(index.column(), static_cast<std::uint64_t>(index.row()));
-    return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+    const bool resultHeader = index.row() == 0 && index.column() == FTable->ColumnCount() - 1;
+    if (role == Qt::ToolTipRole && resultHeader)
+        return FromUtf8(FTable->Expression());
+    if (role != Qt::DisplayRole)
+        return {};
+    if (resultHeader)
+        return FResultHeader;
+    return FromUtf8(FTable->Cell(index.column(), static_cast<std::uint64_t>(index.row())));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QString>
 
 #include <memory>
 
@@ -12,8 +13,11 @@ class TTruthTableModel : public QAbstractTableModel {
 public:
     TTruthTableModel(int blankColumns, int blankRows, QObject* parent);
 
-    // The table shown from now on; a null table shows nothing.
-    void SetTable(std::shared_ptr<const TTruthTable> table);
+    // The table shown from now on; a null table shows nothing. resultHeader,
+    // when not null, is what row 0 shows over the result column in place of
+    // the expression (a shortened form of a long one); the tool tip of that
+    // cell is always the whole expression.
+    void SetTable(std::shared_ptr<const TTruthTable> table, const QString& resultHeader = QString());
     const std::shared_ptr<const TTruthTable>& Table() const { return FTable; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -22,6 +26,7 @@ public:
 
 private:
     std::shared_ptr<const TTruthTable> FTable;
+    QString FResultHeader;
     int FBlankColumns;
     int FBlankRows;
 };

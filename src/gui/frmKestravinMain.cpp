@@ -2,6 +2,7 @@
 
 #include "AboutFormUnit.h"
 #include "ExpressionCheck.h"
+#include "ExpressionEdit.h"
 #include "ImageList.h"
 #include "KestravinApplication.h"
 #include "MessageBoxes.h"
@@ -22,7 +23,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
@@ -59,14 +59,34 @@ QString FromUtf8(std::string_view text)
 }
 
 // UTF-16 units taken by the first `characters` code points of text.
-int CharactersToUnits(const QString& text, int characters)
+qsizetype CharactersToUnits(const QString& text, int characters)
 {
-    int units = 0;
+    qsizetype units = 0;
     for (int c = 0; c < characters && units < text.size(); ++c) {
         const bool pair = text[units].isHighSurrogate() && units + 1 < text.size() && text[units + 1].isLowSurrogate();
         units += pair ? 2 : 1;
     }
     return units;
+}
+
+// The result column's header: the expression, cut with "…" where it would pass
+// maxWidth pixels, and its width. Only a prefix that surely reaches maxWidth
+// is measured (no character is narrower than a pixel but those that take no
+// room), so a text of any length costs the same and no width overflows.
+QString ResultHeader(const QString& text, const QFontMetrics& metrics, int maxWidth, int& width)
+{
+    qsizetype prefix = std::min<qsizetype>(text.size(), qsizetype{maxWidth} + 1);
+    if (prefix < text.size() && text[prefix - 1].isHighSurrogate())
+        ++prefix;
+    const QString measured = text.left(prefix);
+    width = metrics.horizontalAdvance(measured);
+    if (prefix == text.size() && width <= maxWidth)
+        return text;
+    QString shown = metrics.elidedText(measured, Qt::ElideRight, maxWidth);
+    if (shown == measured)  // wholly narrow characters: cut at the prefix
+        shown += QChar(0x2026);
+    width = metrics.horizontalAdvance(shown);
+    return shown;
 }
 
 // Decodes the writer's UTF-8 chunks straight into a QString sized beforehand,
@@ -216,9 +236,8 @@ void TfrmMain::CreateControls()
     lblExpr = new QLabel(QStringLiteral("&Выражение"), this);
     lblExpr->setObjectName(QStringLiteral("lblExpr"));
 
-    edExpression = new QLineEdit(this);
+    edExpression = new TExpressionEdit(this);
     edExpression->setObjectName(QStringLiteral("edExpression"));
-    edExpression->setMaxLength(std::numeric_limits<int>::max());
     edExpression->setValidator(new TUpperCaseValidator(edExpression));
     lblExpr->setBuddy(edExpression);
 
@@ -294,7 +313,7 @@ void TfrmMain::CreateConnections()
     using App = TKestravinApplication;
     connect(btnCalculate, &QToolButton::clicked, this, [this] { App::Guarded([this] { btnCalculateClick(btnCalculate); }); });
     connect(btnCheck, &QToolButton::clicked, this, [this] { App::Guarded([this] { btnCheckClick(btnCheck); }); });
-    connect(edExpression, &QLineEdit::textChanged, this, [this] { App::Guarded([this] { edExpressionChange(edExpression); }); });
+    connect(edExpression, &TExpressionEdit::textChanged, this, [this] { App::Guarded([this] { edExpressionChange(edExpression); }); });
     connect(btnCopy, &QToolButton::clicked, this, [this] { App::Guarded([this] { btnCopyClick(btnCopy); }); });
     connect(btnExit, &QToolButton::clicked, this, [this] { App::Guarded([this] { btnExitClick(btnExit); }); });
     connect(btnAbout, &QToolButton::clicked, this, [this] { App::Guarded([this] { btnAboutClick(btnAbout); }); });
@@ -334,9 +353,10 @@ void TfrmMain::btnCalculateClick(QObject*)
     // A new table brings every column back to the default width; only the
     // result column is widened to its header.
     const int resultColumn = result.Table->ColumnCount() - 1;
-    FTableModel->SetTable(result.Table);
-    strgTable->SetColWidths(resultColumn,
-                            strgTable->fontMetrics().horizontalAdvance(text) + TStringGrid::GridLineWidth + 12);
+    int headerWidth = 0;
+    const QString header = ResultHeader(text, strgTable->fontMetrics(), MaxHeaderWidth, headerWidth);
+    FTableModel->SetTable(result.Table, header);
+    strgTable->SetColWidths(resultColumn, headerWidth + TStringGrid::GridLineWidth + 12);
     btnCopy->setEnabled(true);
 }
 
@@ -354,7 +374,7 @@ void TfrmMain::btnCheckClick(QObject*)
 
 void TfrmMain::edExpressionChange(QObject* Sender)
 {
-    const bool hasText = !static_cast<QLineEdit*>(Sender)->text().isEmpty();
+    const bool hasText = !static_cast<TExpressionEdit*>(Sender)->text().isEmpty();
     btnCopy->setEnabled(false);
     btnCalculate->setEnabled(hasText);
     btnCheck->setEnabled(hasText);
@@ -500,7 +520,7 @@ void TfrmMain::SepChangeCopy(QObject* Sender)
 void TfrmMain::SelectCharacters(int start, int length)
 {
     const QString text = edExpression->text();
-    const int first = CharactersToUnits(text, start);
+    const qsizetype first = CharactersToUnits(text, start);
     if (length == 0) {
         edExpression->setCursorPosition(first);
         return;

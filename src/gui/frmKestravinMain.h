@@ -10,10 +10,10 @@
 class QAction;
 class QActionGroup;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class TExpressionEdit;
 class TImageList;
 class TStringGrid;
 class TTruthTable;
@@ -34,6 +34,10 @@ public:
     // background while the window goes on.
     static constexpr std::uint64_t MaxSynchronousCopyBytes = std::uint64_t{16} << 20;
 
+    // The result column's header is cut with "…" where it would pass this
+    // many pixels; its tool tip holds the whole expression.
+    static constexpr int MaxHeaderWidth = 4000;
+
     // The layout's area inside the inner border, at first.
     static constexpr int LayoutWidth = 297;
     static constexpr int LayoutHeight = 245;
@@ -41,7 +45,7 @@ public:
 
     QToolBar* tlbMain;
     QToolButton* btnCalculate;
-    QLineEdit* edExpression;
+    TExpressionEdit* edExpression;
     TStringGrid* strgTable;
     QLabel* lblExpr;
     TImageList* imgMain;

@@ -1,6 +1,7 @@
 // The main window driven as a user drives it, on the offscreen platform: real
 // widgets, real message boxes (closed by the test once it has read them), the
 // platform's clipboard.
+#include "ExpressionEdit.h"
 #include "ImageList.h"
 #include "KestravinApplication.h"
 #include "StringGrid.h"
@@ -21,7 +22,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -56,7 +56,7 @@ struct TShownBox {
 // Reads and closes every message box that opens while it lives.
 class TBoxCloser : public QObject {
 public:
-    explicit TBoxCloser(const QLineEdit* probe) : FProbe(probe)
+    explicit TBoxCloser(const TExpressionEdit* probe) : FProbe(probe)
     {
         connect(&FTimer, &QTimer::timeout, this, &TBoxCloser::Poll);
         FTimer.start(5);
@@ -79,7 +79,7 @@ private:
         shown.Buttons = static_cast<int>(box->buttons().size());
         shown.Modal = box->windowModality() == Qt::ApplicationModal;
         shown.HadSelection = FProbe->hasSelectedText();
-        shown.CursorPosition = FProbe->cursorPosition();
+        shown.CursorPosition = int(FProbe->cursorPosition());
         if (box->standardButtons() != QMessageBox::Ok)
             shown.Buttons = -1;
         for (QAbstractButton* button : box->buttons())
@@ -91,7 +91,7 @@ private:
             box->button(Answer)->click();
     }
 
-    const QLineEdit* FProbe;
+    const TExpressionEdit* FProbe;
     QTimer FTimer;
 };
 
@@ -157,7 +157,7 @@ private:
         for (const char32_t c : text.toUcs4()) {
             const QString character = QString::fromUcs4(&c, 1);
             if (c == U'\t') {
-                qobject_cast<QLineEdit*>(widget)->insert(character);
+                qobject_cast<TExpressionEdit*>(widget)->insert(character);
                 continue;
             }
             const char32_t key = c <= 0xFFFF ? QChar::toUpper(c) : char32_t(Qt::Key_unknown);
@@ -202,9 +202,9 @@ private:
     // The expression box's selection as (start, length) in UTF-16 units, or the caret as (caret, 0).
     QPair<int, int> Selection() const
     {
-        const QLineEdit* box = W->edExpression;
-        return box->hasSelectedText() ? qMakePair(box->selectionStart(), box->selectionLength())
-                                      : qMakePair(box->cursorPosition(), 0);
+        const TExpressionEdit* box = W->edExpression;
+        return box->hasSelectedText() ? qMakePair(int(box->selectionStart()), int(box->selectionLength()))
+                                      : qMakePair(int(box->cursorPosition()), 0);
     }
 
 private slots:
@@ -230,7 +230,6 @@ private slots:
         QCOMPARE(W->objectName(), QStringLiteral("frmMain"));
         QCOMPARE(QApplication::focusWidget(), W->edExpression);
         QVERIFY(W->edExpression->text().isEmpty());
-        QCOMPARE(W->edExpression->maxLength(), std::numeric_limits<int>::max());
         QCOMPARE(W->strgTable->ColCount(), 10);
         QCOMPARE(W->strgTable->RowCount(), 10);
         for (int column = 0; column < 10; ++column) {
@@ -504,7 +503,7 @@ private slots:
         const int resultWidth = W->strgTable->ColWidths(2);
         Type(typed);
         QTest::keyClick(W->edExpression, Qt::Key_End);
-        const int caretBefore = W->edExpression->cursorPosition();
+        const int caretBefore = int(W->edExpression->cursorPosition());
 
         TBoxCloser& boxes = FreshBoxes();
         QTest::mouseClick(W->btnCalculate, Qt::LeftButton, {}, QPoint(5, 11));
