@@ -30,6 +30,8 @@ constexpr double kInterpreterNanosecondsPerWordOperator = 0.1;
 constexpr std::size_t kCountWords = 4096;
 // Run hands out the column in about this many pieces.
 constexpr std::size_t kPiecesPerRun = 32;
+// A run that may be cancelled: pieces of about a thousandth of it.
+constexpr std::size_t kWatchedPieces = 1024;
 
 // Row i of a word holds bit k of i: the first six bits change inside a word,
 // the next kBlockBits from word to word of a block, the rest per block.
@@ -304,6 +306,18 @@ void TBitSliceEvaluator::Run(std::uint64_t* out) const
     Share(FWords, piece, threads, [this, out](int, std::size_t first, std::size_t count) {
         RunRange(out + first, first, count);
     });
+}
+
+bool TBitSliceEvaluator::Run(std::uint64_t* out, const std::atomic<bool>& cancel,
+                             std::atomic<std::uint64_t>& doneWords) const
+{
+    const std::size_t piece = std::max(Granule(), FWords / kWatchedPieces);
+    Share(FWords, piece, ThreadCount(), [&](int, std::size_t first, std::size_t count) {
+        if (cancel.load(std::memory_order_relaxed)) return;
+        RunRange(out + first, first, count);
+        doneWords.fetch_add(count, std::memory_order_relaxed);
+    });
+    return !cancel.load();
 }
 
 std::uint64_t TBitSliceEvaluator::Count() const

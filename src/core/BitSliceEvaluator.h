@@ -4,6 +4,7 @@
 // blocks of rows.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -52,6 +53,10 @@ public:
     std::vector<std::uint64_t> Run() const;
     // The same into out, WordCount() words.
     void Run(std::uint64_t* out) const;
+    // Run(out) that stops early once cancel is set from another thread, and
+    // then returns false with only part of out written. doneWords grows by
+    // the words finished; the pieces are small, so a stop waits for one piece.
+    bool Run(std::uint64_t* out, const std::atomic<bool>& cancel, std::atomic<std::uint64_t>& doneWords) const;
 
     // Rows whose value is true, computed a few thousand words at a time: the
     // whole column is never held.

@@ -1,5 +1,6 @@
 #include "TruthTableBuilder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "BitSliceEvaluator.h"
@@ -62,15 +63,27 @@ bool TTruthTableBuilder::Prepare(std::string_view expression, TCalculateResult& 
     return true;
 }
 
-TCalculateResult TTruthTableBuilder::Calculate(std::string_view expression, TGlyphMode glyphs)
+TCalculateResult TTruthTableBuilder::Calculate(std::string_view expression, TGlyphMode glyphs,
+                                               TCalculateProgress* progress)
 {
     TCalculateResult result;
     TBitwiseProgram program;
     std::string letters;
     if (!Prepare(expression, result, program, letters)) return result;
     const TBitSliceEvaluator evaluator(program, letters);
-    result.Table = std::make_shared<const TTruthTable>(std::string(expression), std::move(letters), glyphs,
-                                                       evaluator.Run());
+    std::vector<std::uint64_t> words;
+    if (!progress) {
+        words = evaluator.Run();
+    } else {
+        progress->TotalWords = evaluator.WordCount();
+        words.resize(evaluator.WordCount());
+        if (!evaluator.Run(words.data(), progress->Cancel, progress->DoneWords)) {
+            result.End = TCalculateResult::ceCancelled;
+            return result;
+        }
+    }
+    result.Table =
+        std::make_shared<const TTruthTable>(std::string(expression), std::move(letters), glyphs, std::move(words));
     return result;
 }
 
@@ -82,4 +95,27 @@ TCountResult TTruthTableBuilder::Count(std::string_view expression)
     if (!Prepare(expression, count.Result, program, letters)) return count;
     count.TrueRows = TBitSliceEvaluator(program, letters).Count();
     return count;
+}
+
+double TTruthTableBuilder::EstimatedSeconds(std::string_view expression)
+{
+    // Rates measured with the benchmarks on the README's machine, rounded down:
+    // the check, pre-check and compile of the text about 15 million characters
+    // a second; the table about 4 * 10^11 rows times operators a second.
+    constexpr double kCharactersPerSecond = 15e6;
+    constexpr double kRowOperatorsPerSecond = 4e11;
+    bool inSet[26] = {};
+    double operators = 0;
+    int letters = 0;
+    for (const char c : expression) {
+        if (c == '&' || c == '^' || c == '|') {
+            ++operators;
+        } else if (c >= 'A' && c <= 'Z' && !inSet[c - 'A']) {
+            inSet[c - 'A'] = true;
+            ++letters;
+        }
+    }
+    const double rows = static_cast<double>(std::uint64_t{1} << letters);
+    return static_cast<double>(expression.size()) / kCharactersPerSecond +
+           std::max(1.0, operators) * rows / kRowOperatorsPerSecond;
 }

@@ -26,10 +26,13 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QSaveFile>
 #include <QScreen>
 #include <QStringDecoder>
 #include <QStyle>
+#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -183,6 +186,16 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent)
     edExpression->setFocus();
 }
 
+TfrmMain::~TfrmMain()
+{
+    // A run still going stops at its next block of rows; its result is dropped.
+    if (FWorker) {
+        FProgress->Cancel = true;
+        FWorker->wait();
+        delete FWorker;
+    }
+}
+
 void TfrmMain::CreateActions()
 {
     imgMain = new TImageList(ImagePaths, this);
@@ -332,11 +345,72 @@ void TfrmMain::CreateConnections()
 
 void TfrmMain::btnCalculateClick(QObject*)
 {
+    if (FWorker)
+        return;  // the one running is cancelled and about to end
     const QString text = edExpression->text();
     const QByteArray utf8 = text.toUtf8();
     const TGlyphMode glyphs = OneZeroCalculate->isChecked() ? TGlyphMode::Digits : TGlyphMode::Letters;
-    const TCalculateResult result = TTruthTableBuilder::Calculate(std::string_view(utf8.constData(), utf8.size()), glyphs);
+    const std::string_view expression(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    if (TTruthTableBuilder::EstimatedSeconds(expression) > BackgroundSeconds) {
+        CalculateInBackground(utf8, glyphs, text);
+        return;
+    }
+    ShowCalculateResult(TTruthTableBuilder::Calculate(expression, glyphs), text);
+}
 
+void TfrmMain::CalculateInBackground(const QByteArray& utf8, TGlyphMode glyphs, const QString& text)
+{
+    auto progress = std::make_shared<TCalculateProgress>();
+    auto result = std::make_shared<TCalculateResult>();
+    auto failure = std::make_shared<std::string>();
+    FProgress = progress;
+    FWorker = QThread::create([utf8, glyphs, progress, result, failure] {
+        try {
+            *result = TTruthTableBuilder::Calculate(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+                                                    glyphs, progress.get());
+        } catch (const std::exception& e) {
+            *failure = e.what();
+        } catch (...) {
+            *failure = "unknown failure";
+        }
+    });
+
+    auto* dialog = new QProgressDialog(QStringLiteral("Вычисление таблицы истинности…"), QStringLiteral("Отмена"), 0,
+                                       1000, this);
+    dialog->setObjectName(QStringLiteral("CalculateProgress"));
+    dialog->setWindowTitle(Caption);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(0);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setValue(0);
+    connect(dialog, &QProgressDialog::canceled, this, [progress] { progress->Cancel = true; });
+    auto* poll = new QTimer(dialog);
+    connect(poll, &QTimer::timeout, dialog, [dialog, progress] {
+        const std::uint64_t total = progress->TotalWords;
+        if (total > 0)
+            dialog->setValue(static_cast<int>(progress->DoneWords * 1000 / total));
+    });
+    poll->start(100);
+
+    connect(FWorker, &QThread::finished, this, [this, dialog, result, failure, text] {
+        TKestravinApplication::Guarded([&] {
+            FWorker->deleteLater();
+            FWorker = nullptr;
+            FProgress.reset();
+            dialog->deleteLater();
+            if (!failure->empty())
+                throw std::runtime_error(*failure);
+            if (result->End != TCalculateResult::ceCancelled)
+                ShowCalculateResult(*result, text);
+        });
+    });
+    FWorker->start();
+    dialog->show();
+}
+
+void TfrmMain::ShowCalculateResult(const TCalculateResult& result, const QString& text)
+{
     switch (result.End) {
     case TCalculateResult::ceRejectedCharacter:
         ShowErrorBox(FromUtf8(result.Message), Caption);
@@ -348,6 +422,8 @@ void TfrmMain::btnCalculateClick(QObject*)
         return;
     case TCalculateResult::ceTable:
         break;
+    case TCalculateResult::ceCancelled:
+        return;
     }
 
     // A new table brings every column back to the default width; only the

@@ -11,6 +11,7 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QThread;
 class QToolBar;
 class QToolButton;
 class TExpressionEdit;
@@ -20,10 +21,14 @@ class TTruthTable;
 class TTruthTableModel;
 enum class TSeparator : char;
 enum class TTableFormat : std::uint8_t;
+struct TCalculateProgress;
+struct TCalculateResult;
+enum class TGlyphMode : std::uint8_t;
 
 class TfrmMain : public QWidget {
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
 
     // Above this many bytes of UTF-8 text Copy refuses: the text, its UTF-16
     // form for the clipboard and the clipboard's own UTF-8 copy for a reader
@@ -37,6 +42,10 @@ public:
     // The result column's header is cut with "…" where it would pass this
     // many pixels; its tool tip holds the whole expression.
     static constexpr int MaxHeaderWidth = 4000;
+
+    // A Calculate forecast to take longer than this runs on a thread of its
+    // own behind a progress dialog with Cancel, the window answering meanwhile.
+    static constexpr double BackgroundSeconds = 0.5;
 
     // The layout's area inside the inner border, at first.
     static constexpr int LayoutWidth = 297;
@@ -105,6 +114,11 @@ private:
     // Character positions of the text (code points) to the box's UTF-16 units.
     void SelectCharacters(int start, int length);
     void CopyInBackground(const std::shared_ptr<const TTruthTable>& table, TSeparator separator, std::uint64_t size);
+    void ShowCalculateResult(const TCalculateResult& result, const QString& text);
+    void CalculateInBackground(const QByteArray& utf8, TGlyphMode glyphs, const QString& text);
 
     TTruthTableModel* FTableModel;
+    // The Calculate running on its own thread, if any.
+    QThread* FWorker = nullptr;
+    std::shared_ptr<TCalculateProgress> FProgress;
 };

@@ -128,4 +128,34 @@ TEST(TruthTableBuilder, CountIsTheTablesTrueRows)
     }
 }
 
+TEST(TruthTableBuilder, ProgressIsReportedAndCancelStops)
+{
+    const std::string expression = "A&B|C^D&E|F^G&H|I^J";
+    TCalculateProgress watched;
+    const TCalculateResult result = TTruthTableBuilder::Calculate(expression, TGlyphMode::Digits, &watched);
+    ASSERT_EQ(result.End, TCalculateResult::ceTable);
+    EXPECT_EQ(result.Table->ResultWords(), TTruthTableBuilder::Calculate(expression, TGlyphMode::Digits).Table->ResultWords());
+    EXPECT_EQ(watched.TotalWords, 16u);
+    EXPECT_EQ(watched.DoneWords, 16u);
+
+    TCalculateProgress cancelled;
+    cancelled.Cancel = true;
+    const TCalculateResult stopped = TTruthTableBuilder::Calculate(expression, TGlyphMode::Digits, &cancelled);
+    EXPECT_EQ(stopped.End, TCalculateResult::ceCancelled);
+    EXPECT_EQ(stopped.Table, nullptr);
+    // A rejected text is rejected before any cancel is looked at.
+    EXPECT_EQ(TTruthTableBuilder::Calculate("A&", TGlyphMode::Digits, &cancelled).End, TCalculateResult::ceSyntaxError);
+}
+
+TEST(TruthTableBuilder, EstimateGrowsWithOperatorsRowsAndLength)
+{
+    const double small = TTruthTableBuilder::EstimatedSeconds("A&B");
+    EXPECT_LT(small, 1e-3);
+    std::string wide = "A";
+    for (char c = 'B'; c <= 'Z'; ++c) wide += std::string("&") + c;
+    EXPECT_GT(TTruthTableBuilder::EstimatedSeconds(wide), 2 * TTruthTableBuilder::EstimatedSeconds(wide.substr(0, 49)));
+    const std::string tenMegabytes(10'000'000, 'A');
+    EXPECT_GT(TTruthTableBuilder::EstimatedSeconds(tenMegabytes), 0.5);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "KestravinApplication.h"
 #include "StringGrid.h"
 #include "TableFileWriter.h"
+#include "TruthTable.h"
 #include "TruthTableModel.h"
 #include "WhenModal.h"
 #include "frmKestravinMain.h"
@@ -25,6 +26,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -114,6 +117,16 @@ QString Letters26()
             text += QLatin1Char('&');
         text += QLatin1Char(c);
     }
+    return text;
+}
+
+// About `bytes` of text: term repeated, joined by |, over the letters term holds.
+QString Repeated(const QString& term, qsizetype bytes)
+{
+    QString text = term;
+    text.reserve(bytes + term.size() + 1);
+    while (text.size() < bytes)
+        text += QLatin1Char('|') + term;
     return text;
 }
 
@@ -902,6 +915,71 @@ private slots:
         QVERIFY2(boxes.Boxes[0].Text.contains(QStringLiteral("No space left on device")), qPrintable(boxes.Boxes[0].Text));
         QCOMPARE(kept, QByteArray("old\n"));
         QCOMPARE(left, QStringList{QStringLiteral("old.tsv")});
+    }
+
+    void pastedMegabytesKeepTheResultColumnBounded()
+    {
+        // 4 MB over eight letters, a header of about 20,000 times the width the column may take.
+        const QString text = Repeated(QStringLiteral("(A&B|C^!D)&(E|F^G&H)"), 4'000'000);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keySequence(W->edExpression, QKeySequence::Paste);
+        QCOMPARE(W->edExpression->text().size(), text.size());
+        QCOMPARE(W->edExpression->cursorPosition(), text.size());
+
+        TBoxCloser& boxes = FreshBoxes();
+        QTest::mouseClick(W->btnCalculate, Qt::LeftButton, {}, QPoint(5, 11));
+        QTRY_VERIFY_WITH_TIMEOUT(W->btnCopy->isEnabled(), 120'000);
+        QVERIFY(boxes.Boxes.isEmpty());
+        QCOMPARE(W->strgTable->RowCount(), 257);
+        const int width = W->strgTable->ColWidths(8);
+        QVERIFY2(width > TfrmMain::MaxHeaderWidth - 100 && width <= TfrmMain::MaxHeaderWidth + 13,
+                 qPrintable(QString::number(width)));
+        const QString header = W->strgTable->Cells(8, 0);
+        QVERIFY(header.endsWith(QChar(0x2026)));
+        QVERIFY(text.startsWith(header.chopped(1)));
+        const QModelIndex headerIndex = W->TableModel()->index(0, 8);
+        QCOMPARE(W->TableModel()->data(headerIndex, Qt::ToolTipRole).toString(), text);
+        W->strgTable->grab();  // paints with the column in view
+    }
+
+    void longCalculateRunsBehindAProgressDialogAndCancels()
+    {
+        Build(QStringLiteral("k"));
+        const QStringList table = GridRows(W->strgTable);
+        // Two megabytes over 26 letters: minutes of work for 2^26 rows.
+        QGuiApplication::clipboard()->setText(Repeated(Letters26(), 2'000'000));
+        W->edExpression->clear();
+        QTest::keySequence(W->edExpression, QKeySequence::Paste);
+        QTest::mouseClick(W->btnCalculate, Qt::LeftButton, {}, QPoint(5, 11));
+
+        QProgressDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = W->findChild<QProgressDialog*>(QStringLiteral("CalculateProgress"))) &&
+                    dialog->isVisible());
+        QVERIFY(dialog->windowModality() != Qt::NonModal);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Kestravin"));
+        auto* cancel = dialog->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!W->findChild<QProgressDialog*>(QStringLiteral("CalculateProgress")), 30'000);
+        QCOMPARE(GridRows(W->strgTable), table);
+        QVERIFY(!W->btnCopy->isEnabled());
+        QVERIFY(W->btnCalculate->isEnabled());
+    }
+
+    void longCalculateEndsWithItsTable()
+    {
+        // 155 parities of the 26 letters in a row: their parity, after some 4,000 operators on 2^26 rows.
+        QString text = Letters26().replace(QLatin1Char('&'), QLatin1Char('^'));
+        const QString once = text;
+        for (int k = 1; k < 155; ++k)
+            text += QLatin1Char('^') + once;
+        W->edExpression->setText(text);
+        QTest::mouseClick(W->btnCalculate, Qt::LeftButton, {}, QPoint(5, 11));
+        QTRY_VERIFY_WITH_TIMEOUT(W->btnCopy->isEnabled(), 120'000);
+        QVERIFY(!W->findChild<QProgressDialog*>(QStringLiteral("CalculateProgress")));
+        QCOMPARE(W->strgTable->RowCount(), (1 << 26) + 1);
+        QCOMPARE(W->TableModel()->Table()->TrueCount(), std::uint64_t{1} << 25);
+        QCOMPARE(W->strgTable->Cells(26, 2), QStringLiteral("И"));
     }
 
     void cellsAreDrawnCentredOnButtonFace_data()
