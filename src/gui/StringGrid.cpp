@@ -16,6 +16,27 @@
 namespace {
 
 constexpr int RowPitch = TStringGrid::DefaultRowHeight + TStringGrid::GridLineWidth;
+constexpr qsizetype TipLineLength = 128;
+constexpr qsizetype TipLines = 64;
+
+// A tip is laid out whole, and a tool tip does not wrap plain text: a long one
+// is shown in lines of TipLineLength characters, and past TipLines of them as
+// its beginning, "…" and its last line, so that even a 10 MB cell text shows
+// at once.
+QString TipText(const QString& text)
+{
+    if (text.size() <= TipLineLength)
+        return text;
+    auto lines = [](const QString& part) {
+        QString wrapped;
+        for (qsizetype at = 0; at < part.size(); at += TipLineLength)
+            wrapped += (at ? QStringLiteral("\n") : QString()) + part.mid(at, TipLineLength);
+        return wrapped;
+    };
+    if (text.size() <= TipLineLength * TipLines)
+        return lines(text);
+    return lines(text.left(TipLineLength * (TipLines - 2))) + QStringLiteral("\n…\n") + text.right(TipLineLength);
+}
 
 }  // namespace
 
@@ -302,7 +323,7 @@ bool TStringGrid::viewportEvent(QEvent* event)
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), tip, viewport(), CellRect(column, row));
+            QToolTip::showText(help->globalPos(), TipText(tip), viewport(), CellRect(column, row));
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);

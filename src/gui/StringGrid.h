@@ -3,7 +3,8 @@
 // Built for tables of tens of millions of rows: it scrolls by whole rows, keeps
 // one width per column and nothing per row, and asks the model only for the
 // cells it paints. Each cell gets the default drawing, then DrawCell, whose
-// receiver may paint over it through Canvas().
+// receiver may paint over it through Canvas(). A cell's tool tip is the
+// model's Qt::ToolTipRole, a long one shown cut to a screenful.
 #pragma once
 
 #include <QAbstractScrollArea>

@@ -22,17 +22,17 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
-#include <QProgressDialog>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -939,7 +939,15 @@ private slots:
         QVERIFY(text.startsWith(header.chopped(1)));
         const QModelIndex headerIndex = W->TableModel()->index(0, 8);
         QCOMPARE(W->TableModel()->data(headerIndex, Qt::ToolTipRole).toString(), text);
-        W->strgTable->grab();  // paints with the column in view
+
+        // Its tip: the expression in lines, cut to a screenful.
+        const QPoint centre = W->strgTable->CellRect(8, 0).center();
+        QHelpEvent help(QEvent::ToolTip, centre, W->strgTable->viewport()->mapToGlobal(centre));
+        QCoreApplication::sendEvent(W->strgTable->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY(QToolTip::text().startsWith(text.left(128) + QLatin1Char('\n') + text.mid(128, 128) + QLatin1Char('\n')));
+        QVERIFY(QToolTip::text().endsWith(QStringLiteral("\n…\n") + text.right(128)));
+        QToolTip::hideText();
     }
 
     void longCalculateRunsBehindAProgressDialogAndCancels()
