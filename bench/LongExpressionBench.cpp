@@ -5,6 +5,7 @@
 #include "ExpressionEdit.h"
 #include "KestravinApplication.h"
 #include "StringGrid.h"
+#include "TruthTableBuilder.h"
 #include "frmKestravinMain.h"
 
 #include <QClipboard>
@@ -147,6 +148,18 @@ void BM_ScrollGridWith10MBHeader(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ScrollGridWith10MBHeader)->Unit(benchmark::kMillisecond);
+
+// What the click does on the window's thread before the run leaves it.
+void BM_ToUtf8AndEstimate10MB(benchmark::State& state)
+{
+    const QString text = Repeated(Expression26(), TenMegabytes);
+    for (auto _ : state) {
+        const QByteArray utf8 = text.toUtf8();
+        benchmark::DoNotOptimize(
+            TTruthTableBuilder::EstimatedSeconds(std::string_view(utf8.constData(), std::size_t(utf8.size()))));
+    }
+}
+BENCHMARK(BM_ToUtf8AndEstimate10MB)->Unit(benchmark::kMillisecond);
 
 // 10 MB over 26 letters: minutes of work. The longest the event loop waits
 // between two ticks of a 10 ms timer during 3 s of it, then how long Cancel takes.
