@@ -1,12 +1,12 @@
 // The window's heavy paths, timed through its own buttons on the offscreen
 // platform: Calculate of 26 variables, painting at the last of its rows,
 // Copy of 22 variables. Peak memory of the process is reported alongside.
+#include "ExpressionEdit.h"
 #include "KestravinApplication.h"
 #include "StringGrid.h"
 #include "frmKestravinMain.h"
 
 #include <QImage>
-#include <QLineEdit>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
