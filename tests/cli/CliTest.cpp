@@ -252,12 +252,24 @@ TEST(KestravinCli, DashReadsTheExpressionFromStandardInput)
         {{"--check", "-"}, "A|12Ы", "", "'12Ы' is not a valid integer value\n", 1},
         {{"--check", "-"}, "", "", "Выражение отсутствует!\n", 1},
         {{"--eval", "-"}, "A=1\n", "", "Ошибка синтаксиса в позиции 1\n", 1},  // a statement, as before
+        // Every command that takes EXPRESSIONs, in any place among them.
+        {{"--vector", "-"}, "0110\n", "0110\n", "", 0},
+        {{"--equivalent", "A|!A", "-"}, "B|!B",
+         "{\"variables\":\"AB\",\"equivalent\":true,\"differing_rows\":0,\"first_difference\":null,"
+         "\"values\":null,\"first_implies_second\":true,\"second_implies_first\":true}\n",
+         "", 0},
+        {{"--post-table", "A", "-", "-"}, "A", "", "", 2},
+        {{"--equivalent", "-", "-"}, "A", "", "", 2},
     };
     for (const auto& c : cases) {
         const TRun run = RunCli(c.Args, c.In);
         EXPECT_EQ(run.Out, c.Out) << c.Args.front() << " " << c.In;
-        EXPECT_EQ(run.Err, c.Err) << c.Args.front() << " " << c.In;
         EXPECT_EQ(ExitCode(run), c.Status) << c.Args.front() << " " << c.In;
+        if (c.Status == 2)
+            EXPECT_EQ(run.Err.rfind("kestravin-cli: standard input (-) can stand for one EXPRESSION only\n", 0), 0u)
+                << run.Err;
+        else
+            EXPECT_EQ(run.Err, c.Err) << c.Args.front() << " " << c.In;
     }
 }
 
