@@ -683,7 +683,7 @@ void TExpressionEdit::mousePressEvent(QMouseEvent* event)
 
 void TExpressionEdit::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!FSelecting || !(event->buttons() & Qt::LeftButton))
+    if (!FSelecting)
         return;
     const qsizetype position = PositionAt(event->position().toPoint().x());
     if (!FWordSelecting) {
