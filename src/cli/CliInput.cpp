@@ -35,9 +35,12 @@ TCliLineReader::TCliLineReader(int fd) : FFd(fd), FBuffer(new char[kChunk]) {}
 
 bool TCliLineReader::Fill()
 {
+    // Once at the end, never read again: at a terminal that would wait for a second Ctrl+D.
+    if (FAtEnd) return false;
     FBegin = 0;
     FEnd = ReadSome(FFd, FBuffer.get(), kChunk, FLines);
-    return FEnd > 0;
+    FAtEnd = FEnd == 0;
+    return !FAtEnd;
 }
 
 bool TCliLineReader::ReadLine(std::string& line)

@@ -37,6 +37,7 @@ private:
     std::size_t FBegin = 0;
     std::size_t FEnd = 0;
     std::uint64_t FLines = 0;
+    bool FAtEnd = false;
 };
 
 // The whole of fd, one trailing LF or CR LF dropped. Raises ECliInputError.
