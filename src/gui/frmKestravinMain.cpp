@@ -374,6 +374,7 @@ void TfrmMain::CalculateInBackground(const QByteArray& utf8, TGlyphMode glyphs, 
             *failure = "unknown failure";
         }
     });
+    FWorker->setParent(this);
 
     auto* dialog = new QProgressDialog(QStringLiteral("Вычисление таблицы истинности…"), QStringLiteral("Отмена"), 0,
                                        1000, this);
@@ -398,6 +399,7 @@ void TfrmMain::CalculateInBackground(const QByteArray& utf8, TGlyphMode glyphs, 
             FWorker->deleteLater();
             FWorker = nullptr;
             FProgress.reset();
+            dialog->hide();  // before a message box, whose own loop would keep it on screen
             dialog->deleteLater();
             if (!failure->empty())
                 throw std::runtime_error(*failure);
