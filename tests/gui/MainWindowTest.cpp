@@ -974,6 +974,19 @@ private slots:
         QVERIFY(W->btnCalculate->isEnabled());
     }
 
+    void longCalculateReportsAFaultLikeAShortOne()
+    {
+        const QString text = Repeated(Letters26(), 1'000'000) + QLatin1Char('&');
+        W->edExpression->setText(text);
+        TBoxCloser& boxes = FreshBoxes();
+        QTest::mouseClick(W->btnCalculate, Qt::LeftButton, {}, QPoint(5, 11));
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.Boxes.size(), 1, 60'000);
+        QCOMPARE(boxes.Boxes[0].Text, QStringLiteral("Ошибка синтаксиса в позиции %1").arg(text.size()));
+        QCOMPARE(boxes.Boxes[0].CursorPosition, text.size());
+        QTRY_VERIFY(!W->findChild<QProgressDialog*>(QStringLiteral("CalculateProgress")));
+        QVERIFY(!W->btnCopy->isEnabled());
+    }
+
     void longCalculateEndsWithItsTable()
     {
         // 155 parities of the 26 letters in a row: their parity, after some 4,000 operators on 2^26 rows.
