@@ -3,6 +3,7 @@
 // loop went without handling an event, while another thread posts one every
 // 5 ms as input would arrive. Built against the window library only through
 // its public controls, so the same source measures earlier versions too.
+#include "ExpressionEdit.h"
 #include "KestravinApplication.h"
 #include "frmKestravinMain.h"
 
@@ -10,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>

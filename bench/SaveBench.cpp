@@ -2,6 +2,7 @@
 // window, into the folder KESTRAVIN_BENCH_DIR (default: the current one): the
 // time until the file is in place, and how far the program's resident memory
 // rose above what it held before, sampled every 10 ms.
+#include "ExpressionEdit.h"
 #include "KestravinApplication.h"
 #include "TableFileWriter.h"
 #include "frmKestravinMain.h"
@@ -9,7 +10,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
