@@ -1,10 +1,13 @@
 // The expression box as a user edits it, on the offscreen platform: the keys
 // and mouse gestures of a line edit, and a text of megabytes kept in view.
 #include "ExpressionEdit.h"
+#include "KestravinApplication.h"
 #include "UpperCaseValidator.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
 #include <QtTest>
 
 namespace {
@@ -141,6 +144,26 @@ private slots:
         QCOMPARE(FBox->selectedText(), QStringLiteral("&CDE|"));
     }
 
+    // The same items, texts (in the application's language) and shortcuts as a QLineEdit's menu.
+    void contextMenuIsALineEdits()
+    {
+        FBox->setText(QStringLiteral("AB"));
+        FBox->setSelection(0, 1);
+        QLineEdit reference;
+        reference.setText(QStringLiteral("AB"));
+        reference.setSelection(0, 1);
+        std::unique_ptr<QMenu> ours(FBox->createStandardContextMenu());
+        std::unique_ptr<QMenu> theirs(reference.createStandardContextMenu());
+        auto items = [](const QMenu& menu) {
+            QStringList texts;
+            for (const QAction* action : menu.actions())
+                texts << (action->isSeparator() ? QStringLiteral("-")
+                                                : action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)")));
+            return texts;
+        };
+        QCOMPARE(items(*ours), items(*theirs));
+    }
+
     void megabytesStayInView()
     {
         QString text;
@@ -168,7 +191,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    TKestravinApplication application(argc, argv);
     TExpressionEditTest test;
     return QTest::qExec(&test, argc, argv);
 }
