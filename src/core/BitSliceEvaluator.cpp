@@ -30,8 +30,9 @@ constexpr double kInterpreterNanosecondsPerWordOperator = 0.1;
 constexpr std::size_t kCountWords = 4096;
 // Run hands out the column in about this many pieces.
 constexpr std::size_t kPiecesPerRun = 32;
-// A run that may be cancelled: pieces of about a thousandth of it.
-constexpr std::size_t kWatchedPieces = 1024;
+// A run that may be cancelled: pieces small enough that Cancel answers within
+// about a tenth of a second even for a 10 MB expression.
+constexpr std::size_t kWatchedPieces = 8192;
 
 // Row i of a word holds bit k of i: the first six bits change inside a word,
 // the next kBlockBits from word to word of a block, the rest per block.
