@@ -287,6 +287,28 @@ TEST(KestravinCli, DashReadsTheExpressionFromStandardInput)
     }
 }
 
+TEST(KestravinCli, TwentySixVariableVectorFromStandardInput)
+{
+    // 64 MiB of digits, far past what a command line takes: the function A.
+    TScratch scratch;
+    const std::string path = scratch.Path + "/vector";
+    WriteFile(path, std::string(std::size_t{1} << 25, '0') + std::string(std::size_t{1} << 25, '1') + "\r\n");
+    auto run = [&](const std::string& command) {
+        return TChild({"-c", "exec \"$0\" " + command + " - < \"$1\"", KESTRAVIN_CLI_PATH, path}, "", "/bin/sh")
+            .Finish();
+    };
+    const TRun properties = run("--properties");
+    EXPECT_EQ(properties.Out,
+              "{\"variables\":\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\",\"rows\":67108864,\"true_rows\":33554432,"
+              "\"status\":\"satisfiable\",\"essential\":\"A\",\"fictitious\":\"BCDEFGHIJKLMNOPQRSTUVWXYZ\","
+              "\"post\":{\"T0\":true,\"T1\":true,\"S\":true,\"M\":true,\"L\":true},\"witnesses\":{},"
+              "\"anf_monomials\":1,\"anf_degree\":1}\n");
+    EXPECT_EQ(ExitCode(properties), 0) << properties.Err;
+    const TRun anf = run("--form anf");
+    EXPECT_EQ(anf.Out, "A\n");
+    EXPECT_EQ(ExitCode(anf), 0) << anf.Err;
+}
+
 // The descriptors and limits a run can meet, set up in the child before exec.
 enum class TStdin { Text, Directory, Closed };
 enum class TStdout { Pipe, Broken, LimitedFile };
