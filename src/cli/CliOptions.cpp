@@ -94,6 +94,23 @@ TTableFormat ParseFormat(const std::string& name)
 
 const char* const kFormNames[] = {"pdnf", "pcnf", "anf", "dual"};
 
+// The commands that take no value of their own.
+const TCliOptions::TCommand* PlainCommand(const std::string& arg)
+{
+    static const struct {
+        const char* Name;
+        TCliOptions::TCommand Command;
+    } commands[] = {
+        {"--count", TCliOptions::ccCount},           {"--check", TCliOptions::ccCheck},
+        {"--eval", TCliOptions::ccEval},             {"--properties", TCliOptions::ccProperties},
+        {"--vector", TCliOptions::ccVector},         {"--equivalent", TCliOptions::ccEquivalent},
+        {"--post-table", TCliOptions::ccPostTable},
+    };
+    for (const auto& c : commands)
+        if (arg == c.Name) return &c.Command;
+    return nullptr;
+}
+
 TTextEncoding ParseEncoding(std::string name)
 {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -143,20 +160,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
             options.Operands.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--count") {
-            setCommand(TCliOptions::ccCount);
-        } else if (arg == "--check") {
-            setCommand(TCliOptions::ccCheck);
-        } else if (arg == "--eval") {
-            setCommand(TCliOptions::ccEval);
-        } else if (arg == "--properties") {
-            setCommand(TCliOptions::ccProperties);
-        } else if (arg == "--vector") {
-            setCommand(TCliOptions::ccVector);
-        } else if (arg == "--equivalent") {
-            setCommand(TCliOptions::ccEquivalent);
-        } else if (arg == "--post-table") {
-            setCommand(TCliOptions::ccPostTable);
+        } else if (const TCliOptions::TCommand* command = PlainCommand(arg)) {
+            setCommand(*command);
         } else if (isOption(arg, "--form")) {
             setCommand(TCliOptions::ccForm);
             options.Form = valueOf(i, "--form", "pdnf, pcnf, anf or dual");
