@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
-#include <cstdio>
-#include <cstdlib>
 
 #include "SearchControl.h"
 
@@ -39,7 +37,6 @@ public:
         } catch (const TTimeUp&) {
             proven = false;
         }
-        if (getenv("KTRACE")) fprintf(stderr, "core %d x %d fixed %zu greedy? root %lld best %lld nodes %llu\n", FRows, FColumns, FFixed.size(), (long long)FRootBound, (long long)FUpper, (unsigned long long)FNodes);
         solution.Columns = FFixed;
         for (int c : FBest) solution.Columns.push_back(FCoreToOriginal[c]);
         std::sort(solution.Columns.begin(), solution.Columns.end());
