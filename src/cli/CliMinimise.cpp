@@ -6,6 +6,8 @@
 #include <chrono>
 #include <string>
 
+#include "CbcCoverSolver.h"
+#include "ExactCover.h"
 #include "FormWriter.h"
 #include "Minimizer.h"
 #include "PrimeImplicants.h"
@@ -81,6 +83,9 @@ int WriteMinimiseForm(const std::string& form, const TTruthTable& table, TNotati
         control.Deadline = TSearchControl::TClock::now() +
                            std::chrono::duration_cast<TSearchControl::TClock::duration>(
                                std::chrono::duration<double>(timeLimit));
+        control.CoverSolver = [&](const TCoverProblem& core, TCoverSolution& solution) {
+            return SolveCoverWithCbc(core, control.Deadline, Interrupted, solution);
+        };
         try {
             result = cnf ? MinimalCnf(table, control) : MinimalDnf(table, control);
         } catch (const ESearchCancelled&) {

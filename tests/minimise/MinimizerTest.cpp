@@ -173,25 +173,24 @@ TEST(MinimizerTest, CancellationStopsEveryPhase)
     const TWords exact = RandomFunction(12, random);
     std::vector<TCube> planted;
     const TWords large = PlantedCubes(22, 60, 6, 12, random, planted);
-    for (const auto& [words, n] : {std::pair<const TWords&, int>{exact, 12}, {large, 22}}) {
-        for (TSearchPhase phase : {TSearchPhase::Primes, TSearchPhase::Cover, TSearchPhase::Heuristic}) {
-            std::atomic<bool> cancel{false};
-            TSearchControl control;
-            control.Cancel = &cancel;
-            bool seen = false;
-            control.Progress = [&](const TSearchProgress& progress) {
-                if (progress.Phase == phase) {
-                    seen = true;
-                    cancel = true;
-                }
-            };
-            try {
-                MinimalDnf(words, n, control);
-                EXPECT_FALSE(seen) << n;  // a phase this function does not reach
-            } catch (const ESearchCancelled&) {
-                EXPECT_TRUE(seen) << n;
-            }
-        }
+    struct TCase {
+        const TWords& Words;
+        int N;
+        TSearchPhase Phase;
+    };
+    for (const TCase& c : {TCase{exact, 12, TSearchPhase::Primes}, TCase{exact, 12, TSearchPhase::Cover},
+                           TCase{large, 22, TSearchPhase::Heuristic}}) {
+        std::atomic<bool> cancel{false};
+        TSearchControl control;
+        control.Cancel = &cancel;
+        control.Progress = [&](const TSearchProgress& progress) {
+            if (progress.Phase == c.Phase) cancel = true;
+        };
+        EXPECT_THROW(MinimalDnf(c.Words, c.N, control), ESearchCancelled) << c.N << " phase " << int(c.Phase);
+        // Nothing of the cancelled run is left to change the next one.
+        TSearchControl quick;
+        quick.Deadline = TSearchControl::TClock::now() + std::chrono::milliseconds(200);
+        EXPECT_EQ(CheckPrimeIrredundant(c.Words, c.N, MinimalDnf(c.Words, c.N, quick).Terms), "") << c.N;
     }
     // From another thread, while a search that runs for minutes is under way.
     const TWords hard = RandomFunction(15, random);

@@ -14,6 +14,9 @@ namespace {
 constexpr double kTolerance = 1e-6;
 
 struct TTimeUp {};
+struct TNodeLimit {};
+
+constexpr std::uint64_t kOwnNodesFirst = 2000;
 
 class TCoverSearch {
 public:
@@ -32,10 +35,25 @@ public:
         }
         InitialiseSearch();
         bool proven = true;
+        // A small core is proven quicker here than another solver starts; past
+        // a node count (not a time, so that the answer is the same on every
+        // run) the other solver takes over.
+        FNodeLimit = FControl.CoverSolver ? kOwnNodesFirst : std::numeric_limits<std::uint64_t>::max();
         try {
             Node(0);
         } catch (const TTimeUp&) {
             proven = false;
+        } catch (const TNodeLimit&) {
+            Undo(0);
+            if (!External(proven)) {
+                FNodeLimit = std::numeric_limits<std::uint64_t>::max();
+                proven = true;
+                try {
+                    Node(0);
+                } catch (const TTimeUp&) {
+                    proven = false;
+                }
+            }
         }
         solution.Columns = FFixed;
         for (int c : FBest) solution.Columns.push_back(FCoreToOriginal[c]);
@@ -71,7 +89,7 @@ private:
     std::int64_t FUpper = std::numeric_limits<std::int64_t>::max();
     std::vector<int> FBest;
     std::int64_t FRootBound = 0;
-    std::uint64_t FNodes = 0;
+    std::uint64_t FNodes = 0, FNodeLimit = 0;
 
     void Report()
     {
@@ -129,6 +147,7 @@ private:
             if (changed) refresh();
             // A row whose columns include another row's is covered whenever that one is.
             for (int r2 = 0; r2 < rows; ++r2) {
+                if ((r2 & 255) == 0) FControl.CheckCancel();
                 if (!rowAlive[r2]) continue;
                 int pivot = -1;
                 for (int c : liveColumns[r2])
@@ -146,6 +165,7 @@ private:
             refresh();
             // A column is dropped for one that covers at least its rows at no greater cost.
             for (int c2 = 0; c2 < columns; ++c2) {
+                if ((c2 & 255) == 0) FControl.CheckCancel();
                 if (!columnAlive[c2]) continue;
                 if (liveRows[c2].empty()) {
                     columnAlive[c2] = 0;
@@ -187,6 +207,24 @@ private:
             for (int r : FRowsOf[c]) FColumnsOf[r].push_back(c);
     }
 
+    // The root bound and the first covers, then the other solver on the core.
+    bool External(bool& proven)
+    {
+        if (!FControl.CoverSolver) return false;
+        FRootBound = std::max<std::int64_t>(FRootBound, std::ceil(Lagrangian(300, 2.0, 5) - kTolerance));
+        TCoverProblem core;
+        core.RowCount = FRows;
+        core.Columns = FRowsOf;
+        core.Costs = FCost;
+        core.ProgressUnit = FProblem.ProgressUnit;
+        TCoverSolution found;
+        if (!FControl.CoverSolver(core, found)) return false;
+        Record(found.Columns);
+        proven = found.Proven && FUpper <= found.Cost;
+        FRootBound = std::max(FRootBound, found.LowerBound);
+        return true;
+    }
+
     void InitialiseSearch()
     {
         FState.assign(FColumns, 0);
@@ -221,6 +259,7 @@ private:
         };
         for (int c : chosen) take(c);
         while (left > 0) {
+            FControl.CheckCancel();
             int best = -1;
             std::int64_t bestCost = 0, bestGain = 0;
             for (int c = 0; c < FColumns; ++c) {
@@ -378,7 +417,7 @@ private:
 
     void Node(int depth)
     {
-        ++FNodes;
+        if (++FNodes > FNodeLimit) throw TNodeLimit{};
         FControl.CheckCancel();
         if (FControl.Expired()) throw TTimeUp{};
         Report();

@@ -24,6 +24,9 @@ struct TSearchProgress {
     std::int64_t Bound = -1;    // proven lower bound on the literals, -1 before the first
 };
 
+struct TCoverProblem;
+struct TCoverSolution;
+
 class TSearchControl {
 public:
     using TClock = std::chrono::steady_clock;
@@ -31,6 +34,10 @@ public:
     const std::atomic<bool>* Cancel = nullptr;
     TClock::time_point Deadline = TClock::time_point::max();
     std::function<void(const TSearchProgress&)> Progress;  // at most about ten times a second
+    // Another solver for the cyclic core, tried before the built-in search: it
+    // returns false when it cannot run, else a cover (Columns, Cost) with
+    // Proven and a LowerBound. It must honour Deadline and Cancel itself.
+    std::function<bool(const TCoverProblem& core, TCoverSolution& solution)> CoverSolver;
 
     // Raises ESearchCancelled when the flag is set.
     void CheckCancel() const
