@@ -243,8 +243,9 @@ private:
         Greedy();
     }
 
-    // Completes chosen (columns, all rows so far uncovered or not) to a cover by
-    // Chvátal's greedy rule over the free columns, made irredundant.
+    // Completes chosen to a cover by Chvátal's greedy rule over the free
+    // columns (least cost per row newly covered, lowest index on a tie), made
+    // irredundant. Gains only fall, so a stale heap entry is re-keyed on top.
     void Complete(std::vector<int> chosen)
     {
         std::vector<char>& covered = FScratchCovered;
@@ -258,24 +259,40 @@ private:
                 }
         };
         for (int c : chosen) take(c);
+        auto gainOf = [&](int c) {
+            std::int64_t gain = 0;
+            for (int r : FRowsOf[c]) gain += !covered[r];
+            return gain;
+        };
+        struct TEntry {
+            std::int64_t Cost, Gain;
+            int Column;
+        };
+        // Worse entries sink: higher cost per row, then the higher index.
+        auto worse = [](const TEntry& a, const TEntry& b) {
+            const __int128 x = static_cast<__int128>(a.Cost) * b.Gain, y = static_cast<__int128>(b.Cost) * a.Gain;
+            return x != y ? x > y : a.Column > b.Column;
+        };
+        std::vector<TEntry> heap;
+        for (int c = 0; c < FColumns; ++c)
+            if (FState[c] == 0)
+                if (const std::int64_t gain = gainOf(c)) heap.push_back({FCost[c], gain, c});
+        std::make_heap(heap.begin(), heap.end(), worse);
         while (left > 0) {
-            FControl.CheckCancel();
-            int best = -1;
-            std::int64_t bestCost = 0, bestGain = 0;
-            for (int c = 0; c < FColumns; ++c) {
-                if (FState[c] != 0) continue;
-                std::int64_t gain = 0;
-                for (int r : FRowsOf[c]) gain += !covered[r];
-                if (gain == 0) continue;
-                if (best < 0 || FCost[c] * bestGain < bestCost * gain) {
-                    best = c;
-                    bestCost = FCost[c];
-                    bestGain = gain;
-                }
+            if (heap.empty()) return;  // the excluded columns were needed
+            std::pop_heap(heap.begin(), heap.end(), worse);
+            TEntry top = heap.back();
+            heap.pop_back();
+            const std::int64_t gain = gainOf(top.Column);
+            if (gain == 0) continue;
+            if (gain != top.Gain) {
+                top.Gain = gain;
+                heap.push_back(top);
+                std::push_heap(heap.begin(), heap.end(), worse);
+                continue;
             }
-            if (best < 0) return;  // the excluded columns were needed
-            chosen.push_back(best);
-            take(best);
+            chosen.push_back(top.Column);
+            take(top.Column);
         }
         Record(std::move(chosen));
     }
@@ -393,7 +410,10 @@ private:
                 lambda /= 2;
                 stale = 0;
             }
-            if (heuristicEvery > 0 && it % heuristicEvery == 0) LagrangianCover();
+            if (heuristicEvery > 0 && it % heuristicEvery == 0) {
+                LagrangianCover();
+                if (FControl.Expired()) break;
+            }
             if (Hopeless(best)) break;
             double norm = 0;
             for (int r = 0; r < FRows; ++r)
