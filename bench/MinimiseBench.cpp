@@ -1,6 +1,7 @@
 // The minimiser in process, one thread, on seeded random functions.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -42,6 +43,23 @@ void BM_MinimalDnf(benchmark::State& state)
         for (const auto& words : functions) benchmark::DoNotOptimize(MinimalDnf(words, n, TSearchControl{}).Literals);
 }
 BENCHMARK(BM_MinimalDnf)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The built-in search alone (kestravin-cli hands large cores to CBC), three
+// 10-variable functions one after another; 60 s each at most.
+void BM_BuiltInSearch10(benchmark::State& state)
+{
+    int proven = 0;
+    for (auto _ : state) {
+        proven = 0;
+        for (unsigned seed = 0; seed < 3; ++seed) {
+            TSearchControl control;
+            control.Deadline = TSearchControl::TClock::now() + std::chrono::seconds(60);
+            proven += MinimalDnf(RandomFunction(10, 1000 + seed), 10, control).Proven;
+        }
+    }
+    state.counters["proven"] = proven;
+}
+BENCHMARK(BM_BuiltInSearch10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
