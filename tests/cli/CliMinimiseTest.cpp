@@ -148,7 +148,8 @@ TEST(KestravinCliMinimise, MinimalFormsAreEquivalentAndProven)
 
 TEST(KestravinCliMinimise, UnprovenAtTheTimeLimitIsLabelled)
 {
-    const std::string vector = RandomVector(10, 7);
+    // 12 variables: no machine proves that in 10 ms.
+    const std::string vector = RandomVector(12, 7);
     for (const char* form : {"mdnf", "mcnf"}) {
         const TRun run = RunCli({"--form", form, "--time-limit", "0.01", vector});
         EXPECT_EQ(ExitCode(run), 0) << form;
