@@ -151,6 +151,20 @@ TEST(MinimizerTest, IrredundantCoverOnBothSidesOfAWord)
         MakeIrredundant(n, primes);
         EXPECT_EQ(CheckPrimeIrredundant(words, n, primes), "") << n;
         EXPECT_LE(LiteralLowerBound(words, n, primes), LiteralCount(primes));
+        // Reduced, each term inside one it came from, still a cover; expanded
+        // from another letter and made irredundant again, prime and irredundant.
+        std::vector<TCube> reduced = primes;
+        ReduceCover(n, reduced);
+        EXPECT_EQ(FromTerms(n, reduced), words) << n;
+        for (const TCube& cube : reduced) {
+            bool within = false;
+            for (const TCube& p : primes)
+                within |= (p.Mask & ~cube.Mask) == 0 && ((p.Positive ^ cube.Positive) & p.Mask) == 0;
+            EXPECT_TRUE(within) << CubeText(cube);
+        }
+        ExpandToPrimes(words, n, reduced, nullptr, 3);
+        MakeIrredundant(n, reduced);
+        EXPECT_EQ(CheckPrimeIrredundant(words, n, reduced), "") << n;
     }
 }
 

@@ -22,12 +22,13 @@ int LiteralCount(const std::vector<TCube>& cover)
 }
 
 void ExpandToPrimes(const std::vector<std::uint64_t>& words, int n, std::vector<TCube>& cover,
-                    const TSearchControl* control)
+                    const TSearchControl* control, int first)
 {
     for (TCube& cube : cover) {
         if (control) control->CheckCancel();
-        for (std::uint32_t m = cube.Mask; m; m &= m - 1) {
-            const std::uint32_t bit = m & (~m + 1);
+        for (int k = 0; k < n; ++k) {
+            const std::uint32_t bit = 1u << ((first + k) % n);
+            if (!(cube.Mask & bit)) continue;
             const TCube wider{cube.Mask & ~bit, cube.Positive & ~bit};
             if (CubeInside(words, n, wider)) cube = wider;
         }
@@ -40,7 +41,7 @@ namespace {
 
 // Up to this many variables a count per row (4 bytes) is cheaper than
 // recomputing bit planes after each dropped term.
-constexpr int kCountedVariables = 22;
+constexpr int kCountedVariables = kReducibleVariables;
 
 template <typename TVisit>
 void ForEachRow(int n, const TCube& cube, TVisit visit)
@@ -103,6 +104,49 @@ void MakeIrredundant(int n, std::vector<TCube>& cover, const TSearchControl* con
     for (std::size_t i = 0; i < order.size(); ++i)
         if (!dropped[i]) cover.push_back(order[i]);
     SortCubes(cover);
+}
+
+void ReduceCover(int n, std::vector<TCube>& cover, const TSearchControl* control)
+{
+    std::sort(cover.begin(), cover.end(), [](const TCube& a, const TCube& b) { return CubeLess(b, a); });
+    std::vector<std::uint32_t> count(std::size_t{1} << n, 0);
+    for (const TCube& cube : cover) ForEachRow(n, cube, [&](std::uint64_t row) { ++count[row]; });
+    const std::uint64_t all = (std::uint64_t{1} << n) - 1;
+    std::vector<TCube> reduced;
+    for (const TCube& cube : cover) {
+        if (control) control->CheckCancel();
+        // The bits every row of its own agrees on, as ones and as zeros.
+        std::uint64_t ones = all, zeros = all;
+        bool own = false;
+        ForEachRow(n, cube, [&](std::uint64_t row) {
+            if (count[row] != 1) return;
+            own = true;
+            ones &= row;
+            zeros &= ~row;
+        });
+        if (!own) {
+            ForEachRow(n, cube, [&](std::uint64_t row) { --count[row]; });
+            continue;
+        }
+        TCube smaller;
+        for (int j = 0; j < n; ++j) {
+            const std::uint64_t bit = std::uint64_t{1} << (n - 1 - j);
+            if ((ones | zeros) & bit) {
+                smaller.Mask |= 1u << j;
+                if (ones & bit) smaller.Positive |= 1u << j;
+            }
+        }
+        // Rows it gives up are covered by others (their count was above one).
+        ForEachRow(n, cube, [&](std::uint64_t row) {
+            bool kept = true;
+            for (int j = 0; j < n && kept; ++j)
+                if ((smaller.Mask >> j) & 1)
+                    kept = ((row >> (n - 1 - j)) & 1) == ((smaller.Positive >> j) & 1);
+            if (!kept) --count[row];
+        });
+        reduced.push_back(smaller);
+    }
+    cover = std::move(reduced);
 }
 
 int LiteralLowerBound(const std::vector<std::uint64_t>& words, int n, const std::vector<TCube>& cover,

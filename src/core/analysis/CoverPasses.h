@@ -11,9 +11,18 @@
 class TSearchControl;
 
 // Widens every term (an implicant of words) to a prime implicant containing
-// it, removing literals in letter order; drops duplicates.
+// it, trying its literals in letter order from letter first on (round to the
+// start); drops duplicates.
 void ExpandToPrimes(const std::vector<std::uint64_t>& words, int n, std::vector<TCube>& cover,
-                    const TSearchControl* control = nullptr);
+                    const TSearchControl* control = nullptr, int first = 0);
+
+// Up to this many variables a cover can be reduced (a count per row is kept).
+constexpr int kReducibleVariables = 22;
+
+// Shrinks every term, most literals first, to the smallest cube holding the
+// rows no other term covers, dropping a term with none: the cover stays a
+// cover of the same function (n <= kReducibleVariables).
+void ReduceCover(int n, std::vector<TCube>& cover, const TSearchControl* control = nullptr);
 
 // Drops terms that the others cover, the ones with most literals first,
 // until none can be dropped. cover must cover the function.

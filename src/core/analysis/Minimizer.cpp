@@ -54,6 +54,23 @@ bool Heuristic(const std::vector<std::uint64_t>& words, int n, const TSearchCont
     std::vector<TCube> cover = IrredundantCover(words, n, &control);
     ExpandToPrimes(words, n, cover, &control);
     MakeIrredundant(n, cover, &control);
+    // Reduce, expand from another letter, drop what became redundant: kept
+    // while it gains, as long as the time allows.
+    if (n <= kReducibleVariables) {
+        auto cost = [](const std::vector<TCube>& c) { return std::make_pair(LiteralCount(c), c.size()); };
+        for (int round = 1, stale = 0; round < 2 * n && stale < 2 && !control.Expired(); ++round) {
+            std::vector<TCube> next = cover;
+            ReduceCover(n, next, &control);
+            ExpandToPrimes(words, n, next, &control, (round * 7) % n);
+            MakeIrredundant(n, next, &control);
+            if (cost(next) < cost(cover)) {
+                cover = std::move(next);
+                stale = 0;
+            } else {
+                ++stale;
+            }
+        }
+    }
     form.Terms = std::move(cover);
     form.LowerBound = std::max(form.LowerBound, LiteralLowerBound(words, n, form.Terms, &control));
     form.Proven = false;
