@@ -44,6 +44,17 @@ void BM_MinimalDnf(benchmark::State& state)
 }
 BENCHMARK(BM_MinimalDnf)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The heuristic's answer for a random 16-variable function (68,621 primes,
+// past the exact search's limit), with its improving rounds.
+void BM_Heuristic16(benchmark::State& state)
+{
+    const std::vector<std::uint64_t> words = RandomFunction(16, 1000);
+    int literals = 0;
+    for (auto _ : state) literals = MinimalDnf(words, 16, TSearchControl{}).Literals;
+    state.counters["literals"] = literals;
+}
+BENCHMARK(BM_Heuristic16)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The built-in search alone (kestravin-cli hands large cores to CBC), three
 // 10-variable functions one after another; 60 s each at most.
 void BM_BuiltInSearch10(benchmark::State& state)
