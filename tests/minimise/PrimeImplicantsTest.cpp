@@ -24,17 +24,15 @@ TEST(CubeRowsTest, WordOperationsAgreeWithRowByRow)
     for (int n : {1, 3, 5, 6, 7, 9}) {
         const TWords words = RandomFunction(n, random, 0.9);
         for (const TCube& cube : AllCubes(n)) {
-            bool inside = true, meets = false;
+            bool inside = true;
             TWords painted(WordCount(n), 0), expected(WordCount(n), 0);
             for (std::uint64_t row = 0; row < (std::uint64_t{1} << n); ++row)
                 if (CubeHolds(n, cube, row)) {
                     inside &= RowValue(words, row);
-                    meets |= RowValue(words, row);
                     expected[row >> 6] |= std::uint64_t{1} << (row & 63);
                 }
             PaintCube(painted, n, cube);
             ASSERT_EQ(CubeInside(words, n, cube), inside) << n << " " << CubeText(cube);
-            ASSERT_EQ(CubeMeets(words, n, cube), meets) << n << " " << CubeText(cube);
             ASSERT_EQ(painted, expected) << n << " " << CubeText(cube);
         }
     }

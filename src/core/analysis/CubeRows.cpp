@@ -52,12 +52,6 @@ bool CubeInside(const std::vector<std::uint64_t>& words, int n, const TCube& cub
     return EveryWord(span, [&](std::uint64_t w) { return (words[w] & span.WordMask) == span.WordMask; });
 }
 
-bool CubeMeets(const std::vector<std::uint64_t>& words, int n, const TCube& cube)
-{
-    const TCubeSpan span = SpanOf(n, cube);
-    return !EveryWord(span, [&](std::uint64_t w) { return (words[w] & span.WordMask) == 0; });
-}
-
 void PaintCube(std::vector<std::uint64_t>& words, int n, const TCube& cube)
 {
     const TCubeSpan span = SpanOf(n, cube);

@@ -11,9 +11,6 @@
 // True when every row of the cube is a true row of words.
 bool CubeInside(const std::vector<std::uint64_t>& words, int n, const TCube& cube);
 
-// True when some row of the cube is a true row of words.
-bool CubeMeets(const std::vector<std::uint64_t>& words, int n, const TCube& cube);
-
 // Sets the cube's rows in words.
 void PaintCube(std::vector<std::uint64_t>& words, int n, const TCube& cube);
 

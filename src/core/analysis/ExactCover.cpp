@@ -124,9 +124,13 @@ private:
                         if (columnAlive[c]) liveColumns[r].push_back(c);
             }
         };
+        TSearchProgress progress;
+        progress.Phase = TSearchPhase::Reduce;
         for (bool changed = true; changed;) {
             changed = false;
             FControl.CheckCancel();
+            FControl.Report(progress);
+            ++progress.Steps;
             refresh();
             for (int r = 0; r < rows; ++r) {
                 if (!rowAlive[r]) continue;

@@ -19,7 +19,7 @@ enum class TSearchPhase { Primes, Reduce, Cover, Heuristic };
 
 struct TSearchProgress {
     TSearchPhase Phase = TSearchPhase::Primes;
-    std::uint64_t Steps = 0;    // primes found, or search nodes visited
+    std::uint64_t Steps = 0;    // primes found, reduction passes, or search nodes visited
     std::int64_t Best = -1;     // literals of the best answer so far, -1 before the first
     std::int64_t Bound = -1;    // proven lower bound on the literals, -1 before the first
 };
