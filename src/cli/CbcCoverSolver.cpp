@@ -132,6 +132,8 @@ bool SolveCoverWithCbc(const TCoverProblem& core, std::chrono::steady_clock::tim
     if (seconds <= 0.05) return false;
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return false;
+    // kestravin-cli runs no other thread by now (the table's helpers are joined),
+    // so the child may allocate and load libraries.
     const pid_t child = fork();
     if (child < 0) {
         close(pipeEnds[0]);
