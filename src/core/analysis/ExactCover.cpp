@@ -16,7 +16,7 @@ constexpr double kTolerance = 1e-6;
 struct TTimeUp {};
 struct TNodeLimit {};
 
-constexpr std::uint64_t kOwnNodesFirst = 200;
+constexpr std::uint64_t kOwnNodesFirst = 2000;
 
 class TCoverSearch {
 public:
