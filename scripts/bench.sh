@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTRAVIN_BUILD_DIR:-$root/build}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTRAVIN_BUILD_BENCHMARKS=ON > "$build.configure.log" 2>&1 \
   || { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" -j2 --target truth_table_bench analysis_bench jit_bench kestravin-cli > /dev/null
+cmake --build "$build" -j2 --target truth_table_bench analysis_bench jit_bench minimise_bench kestravin-cli > /dev/null
 
 cli=$build/src/cli/kestravin-cli
 bench=$build/bench/truth_table_bench
@@ -113,3 +113,16 @@ if "$py" -c 'import sympy' 2> /dev/null; then
 else
   echo "SymPy not found (python3-sympy): skipped"
 fi
+
+echo "== Minimisation in process, one thread (Google Benchmark, median of 5; the built-in search once)"
+"$build/bench/minimise_bench" --benchmark_filter='BM_Primes|BM_MinimalDnf|BM_Heuristic' --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true --benchmark_format=csv 2> /dev/null > "$tmp/minimise.csv"
+for name in BM_Primes/12 BM_Primes/16 BM_Primes/18 BM_MinimalDnf/6 BM_MinimalDnf/8 BM_Heuristic16/iterations:3; do
+  printf '%-22s %10s ms\n' "$name" "$(bench_ms "$tmp/minimise.csv" "$name/real_time_median")"
+done
+"$build/bench/minimise_bench" --benchmark_filter='BM_BuiltInSearch10' 2> /dev/null | grep BM_
+echo "== kestravin-cli --form mdnf, whole process: 8 variables beside SymPy's SOPform, 10 and 26 variables"
+# The 12-variable section runs ten minutes: bench/minimise_bench.py "$cli" 12
+py=python3
+"$py" -c 'import sympy' 2> /dev/null || py=/usr/bin/python3
+"$py" "$root/bench/minimise_bench.py" "$cli" 8 10 26 | grep -v '^  '

@@ -6,6 +6,7 @@
 
 #include "BitPatterns.h"
 #include "BitwiseParser.h"
+#include "CliMinimise.h"
 #include "CliOptions.h"
 #include "DualFormula.h"
 #include "Equivalence.h"
@@ -69,10 +70,12 @@ std::string PropertiesJson(const TTruthTable& table, const TFunctionProperties& 
     return json;
 }
 
-int Form(const TCliOptions& options, const TFunctionInput& input, TByteSink& out)
+int Form(const TCliOptions& options, const TFunctionInput& input, TByteSink& out,
+         const std::function<void(std::string_view)>& note)
 {
     const TTruthTable& table = *input.Table;
     const std::string& form = options.Form;
+    if (IsMinimiseForm(form)) return WriteMinimiseForm(form, table, options.Notation, options.TimeLimit, out, note);
     if (form == "pdnf" || form == "pcnf") {
         WritePerfectForm(table, form == "pdnf" ? TFormKind::Dnf : TFormKind::Cnf, options.Notation, out);
     } else if (form == "anf") {
@@ -173,7 +176,7 @@ int RunAnalysisCommand(const TCliOptions& options, TByteSink& out,
     const TTruthTable& table = *inputs.front().Table;
     switch (options.Command) {
     case TCliOptions::ccProperties: Put(out, PropertiesJson(table, AnalyseFunction(table))); return 0;
-    case TCliOptions::ccForm: return Form(options, inputs.front(), out);
+    case TCliOptions::ccForm: return Form(options, inputs.front(), out, reject);
     case TCliOptions::ccVector:
         WriteValueVector(table, out);
         Put(out, "\n");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -12,6 +13,8 @@ const char* const CliSynopsis =
     "       kestravin-cli --eval [--] [STATEMENT...]\n"
     "       kestravin-cli --properties [--] EXPRESSION\n"
     "       kestravin-cli --form pdnf|pcnf|anf|dual [--notation kestravin|unicode|latex] [--] EXPRESSION\n"
+    "       kestravin-cli --form primes|mdnf|mcnf [--notation kestravin|unicode|latex] [--time-limit SECONDS]\n"
+    "                     [--] EXPRESSION\n"
     "       kestravin-cli --vector [--] EXPRESSION\n"
     "       kestravin-cli --equivalent [--] EXPRESSION1 EXPRESSION2\n"
     "       kestravin-cli --post-table [--] EXPRESSION...\n"
@@ -26,6 +29,8 @@ const char* const CliHelpText =
     "       kestravin-cli --eval [--] [STATEMENT...]\n"
     "       kestravin-cli --properties [--] EXPRESSION\n"
     "       kestravin-cli --form pdnf|pcnf|anf|dual [--notation kestravin|unicode|latex] [--] EXPRESSION\n"
+    "       kestravin-cli --form primes|mdnf|mcnf [--notation kestravin|unicode|latex] [--time-limit SECONDS]\n"
+    "                     [--] EXPRESSION\n"
     "       kestravin-cli --vector [--] EXPRESSION\n"
     "       kestravin-cli --equivalent [--] EXPRESSION1 EXPRESSION2\n"
     "       kestravin-cli --post-table [--] EXPRESSION...\n"
@@ -59,7 +64,14 @@ const char* const CliHelpText =
     "                        in, the number of monomials and the degree of its\n"
     "                        Zhegalkin polynomial\n"
     "  --form FORM           pdnf: the perfect DNF; pcnf: the perfect CNF; anf: the\n"
-    "                        Zhegalkin polynomial; dual: a formula of the dual function\n"
+    "                        Zhegalkin polynomial; dual: a formula of the dual function;\n"
+    "                        primes: every prime implicant (the abbreviated DNF); mdnf,\n"
+    "                        mcnf: the minimal DNF or CNF (fewest literals, then fewest\n"
+    "                        terms), terms by their number of literals\n"
+    "  --time-limit SECONDS  how long mdnf and mcnf may try to prove the minimum\n"
+    "                        (default 10, decimals allowed); past it the best form\n"
+    "                        found is written, and standard error says it is not\n"
+    "                        proven minimal, with its literals and a lower bound\n"
     "  --notation NOTATION   how --form spells it: kestravin (the default: this\n"
     "                        program's language, !A&B | A&!B, which reads back as the\n"
     "                        same function), unicode (\xC2\xAC" "AB \xE2\x88\xA8 A\xC2\xAC" "B, (A \xE2\x88\xA8 B)(\xC2\xAC" "A \xE2\x88\xA8 C),\n"
@@ -92,7 +104,7 @@ TTableFormat ParseFormat(const std::string& name)
     throw ECliUsageError("unknown format '" + name + "' (tsv, csv, markdown, latex or html)");
 }
 
-const char* const kFormNames[] = {"pdnf", "pcnf", "anf", "dual"};
+const char* const kFormNames[] = {"pdnf", "pcnf", "anf", "dual", "primes", "mdnf", "mcnf"};
 
 // The commands that take no value of their own.
 const TCliOptions::TCommand* PlainCommand(const std::string& arg)
@@ -119,6 +131,17 @@ TTextEncoding ParseEncoding(std::string name)
     throw ECliUsageError("unknown encoding '" + name + "' (utf-8 or cp1251)");
 }
 
+// Seconds as digits with at most one decimal point; up to a year.
+double ParseSeconds(const std::string& text)
+{
+    const bool digits = !text.empty() && text != "." && std::count(text.begin(), text.end(), '.') <= 1 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
+    const double seconds = digits ? std::strtod(text.c_str(), nullptr) : -1;
+    if (seconds < 0 || seconds > 366.0 * 24 * 3600)
+        throw ECliUsageError("--time-limit takes a number of seconds, not '" + text + "'");
+    return seconds;
+}
+
 }  // namespace
 
 TCliOptions ParseCliOptions(const std::vector<std::string>& args)
@@ -132,7 +155,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
         }
     }
 
-    bool commandGiven = false, tableOptionGiven = false, notationGiven = false, optionsEnded = false;
+    bool commandGiven = false, tableOptionGiven = false, notationGiven = false, timeLimitGiven = false,
+         optionsEnded = false;
     // The value of an option written "--name VALUE" or "--name=VALUE".
     auto valueOf = [&](std::size_t& i, const std::string& name, const char* what) {
         const std::string& arg = args[i];
@@ -164,9 +188,13 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
             setCommand(*command);
         } else if (isOption(arg, "--form")) {
             setCommand(TCliOptions::ccForm);
-            options.Form = valueOf(i, "--form", "pdnf, pcnf, anf or dual");
+            options.Form = valueOf(i, "--form", "pdnf, pcnf, anf, dual, primes, mdnf or mcnf");
             if (std::find(std::begin(kFormNames), std::end(kFormNames), options.Form) == std::end(kFormNames))
-                throw ECliUsageError("unknown form '" + options.Form + "' (pdnf, pcnf, anf or dual)");
+                throw ECliUsageError("unknown form '" + options.Form + "' (pdnf, pcnf, anf, dual, primes, mdnf or mcnf)");
+        } else if (isOption(arg, "--time-limit")) {
+            const std::string value = valueOf(i, "--time-limit", "a number of seconds");
+            options.TimeLimit = ParseSeconds(value);
+            timeLimitGiven = true;
         } else if (isOption(arg, "--notation")) {
             const std::string name = valueOf(i, "--notation", "kestravin, unicode or latex");
             if (!ParseNotation(name, options.Notation))
@@ -200,6 +228,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
     if (tableOptionGiven && options.Command != TCliOptions::ccTable && options.Command != TCliOptions::ccWhere)
         throw ECliUsageError("--digits, --format, --comma and --encoding apply to the table only");
     if (notationGiven && options.Command != TCliOptions::ccForm) throw ECliUsageError("--notation applies to --form only");
+    if (timeLimitGiven && (options.Command != TCliOptions::ccForm || (options.Form != "mdnf" && options.Form != "mcnf")))
+        throw ECliUsageError("--time-limit applies to --form mdnf and mcnf only");
     if (options.Command == TCliOptions::ccEquivalent) {
         if (options.Operands.size() != 2)
             throw ECliUsageError("--equivalent compares two EXPRESSIONs, " + std::to_string(options.Operands.size()) +

@@ -23,8 +23,9 @@ struct TCliOptions {
         ccProperties, ccForm, ccVector, ccEquivalent, ccPostTable, ccWhere,
     };
     TCommand Command = ccTable;
-    std::string Form;                          // --form: pdnf, pcnf, anf or dual
+    std::string Form;                          // --form: pdnf, pcnf, anf, dual, primes, mdnf or mcnf
     TNotation Notation = TNotation::Kestravin;  // --form
+    double TimeLimit = 10;                      // --form mdnf|mcnf: seconds to prove minimality in
     bool WhereValue = true;                    // --where
     TGlyphMode Glyphs = TGlyphMode::Letters;
     TTableFormat Format = TTableFormat::Tsv;  // the table and --where

@@ -1,0 +1,103 @@
+#include "CliMinimise.h"
+
+#include <csignal>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+
+#include "CbcCoverSolver.h"
+#include "ExactCover.h"
+#include "FormWriter.h"
+#include "Minimizer.h"
+#include "PrimeImplicants.h"
+#include "TableTextWriter.h"
+#include "TruthTable.h"
+
+namespace {
+
+constexpr int kInterrupted = 130;
+// Primes held at once to write them sorted; a function with more is written
+// in one pass per number of literals instead.
+constexpr std::size_t kHeldPrimes = std::size_t{1} << 20;
+
+std::atomic<bool> Interrupted{false};
+
+extern "C" void OnInterrupt(int) { Interrupted.store(true); }
+
+// Ctrl+C sets the search's cancel flag while it lives.
+class TInterruptGuard {
+public:
+    TInterruptGuard()
+    {
+        Interrupted.store(false);
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &FPrevious);
+    }
+    ~TInterruptGuard() { sigaction(SIGINT, &FPrevious, nullptr); }
+    TInterruptGuard(const TInterruptGuard&) = delete;
+    TInterruptGuard& operator=(const TInterruptGuard&) = delete;
+
+private:
+    struct sigaction FPrevious {};
+};
+
+void WritePrimes(const TTruthTable& table, TNotation notation, TByteSink& out)
+{
+    const std::vector<std::uint64_t>& words = table.ResultWords();
+    const int n = table.VariableCount();
+    TFormWriter writer(TFormKind::Dnf, notation, table.VariableLetters(), out);
+    std::vector<TCube> primes;
+    if (CollectPrimes(words, n, kHeldPrimes, primes)) {
+        for (const TCube& prime : primes) writer.Term(prime);
+    } else {
+        for (int literals = 0; literals <= n; ++literals)
+            ForEachPrime(words, n, literals, [&](const TCube& prime) {
+                writer.Term(prime);
+                return true;
+            });
+    }
+    writer.Finish();
+}
+
+}  // namespace
+
+bool IsMinimiseForm(const std::string& form) { return form == "primes" || form == "mdnf" || form == "mcnf"; }
+
+int WriteMinimiseForm(const std::string& form, const TTruthTable& table, TNotation notation, double timeLimit,
+                      TByteSink& out, const std::function<void(std::string_view)>& note)
+{
+    if (form == "primes") {
+        WritePrimes(table, notation, out);
+        out.Write("\n", 1);
+        return 0;
+    }
+    const bool cnf = form == "mcnf";
+    TMinimalForm result;
+    {
+        TInterruptGuard guard;
+        TSearchControl control;
+        control.Cancel = &Interrupted;
+        control.Deadline = TSearchControl::TClock::now() +
+                           std::chrono::duration_cast<TSearchControl::TClock::duration>(
+                               std::chrono::duration<double>(timeLimit));
+        control.CoverSolver = [&](const TCoverProblem& core, TCoverSolution& solution) {
+            return SolveCoverWithCbc(core, control.Deadline, Interrupted, solution);
+        };
+        try {
+            result = cnf ? MinimalCnf(table, control) : MinimalDnf(table, control);
+        } catch (const ESearchCancelled&) {
+            return kInterrupted;
+        }
+    }
+    TFormWriter writer(cnf ? TFormKind::Cnf : TFormKind::Dnf, notation, table.VariableLetters(), out);
+    for (const TCube& term : result.Terms) writer.Term(term);
+    writer.Finish();
+    out.Write("\n", 1);
+    if (!result.Proven)
+        note("Минимальность не доказана: найдено " + std::to_string(result.Literals) + " литералов, нижняя граница " +
+             std::to_string(result.LowerBound) + ".");
+    return 0;
+}

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+
+#include "ExactCover.h"
+#include "SearchControl.h"
+
+namespace {
+
+// The cheapest cover by trying every subset of the columns.
+std::int64_t BruteCover(const TCoverProblem& problem)
+{
+    const int columns = static_cast<int>(problem.Columns.size());
+    std::int64_t best = std::numeric_limits<std::int64_t>::max();
+    for (std::uint32_t set = 0; set < (1u << columns); ++set) {
+        std::uint64_t covered = 0;
+        std::int64_t cost = 0;
+        for (int c = 0; c < columns; ++c)
+            if ((set >> c) & 1) {
+                cost += problem.Costs[c];
+                for (int r : problem.Columns[c]) covered |= std::uint64_t{1} << r;
+            }
+        if (covered == (std::uint64_t{1} << problem.RowCount) - 1) best = std::min(best, cost);
+    }
+    return best;
+}
+
+TEST(ExactCoverTest, RandomProblemsAgainstEverySubset)
+{
+    std::mt19937 random(5);
+    for (int trial = 0; trial < 300; ++trial) {
+        TCoverProblem problem;
+        problem.RowCount = 4 + static_cast<int>(random() % 12);
+        const int columns = 4 + static_cast<int>(random() % 13);
+        for (int c = 0; c < columns; ++c) {
+            std::vector<int> rows;
+            for (int r = 0; r < problem.RowCount; ++r)
+                if (random() % 4 == 0) rows.push_back(r);
+            problem.Columns.push_back(rows);
+            problem.Costs.push_back(1 + static_cast<int>(random() % 5));
+        }
+        // Every row coverable.
+        for (int r = 0; r < problem.RowCount; ++r) problem.Columns[random() % columns].push_back(r);
+        for (auto& rows : problem.Columns) {
+            std::sort(rows.begin(), rows.end());
+            rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        }
+        const TCoverSolution solution = SolveCover(problem, TSearchControl{});
+        ASSERT_TRUE(solution.Proven);
+        ASSERT_EQ(solution.Cost, BruteCover(problem)) << "trial " << trial;
+        std::int64_t cost = 0;
+        std::vector<int> count(problem.RowCount, 0);
+        for (int c : solution.Columns) {
+            cost += problem.Costs[c];
+            for (int r : problem.Columns[c]) ++count[r];
+        }
+        EXPECT_EQ(cost, solution.Cost);
+        for (int r = 0; r < problem.RowCount; ++r) EXPECT_GT(count[r], 0) << "trial " << trial << " row " << r;
+    }
+}
+
+}  // namespace
