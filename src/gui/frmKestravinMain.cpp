@@ -1,6 +1,7 @@
 #include "frmKestravinMain.h"
 
 #include "AboutFormUnit.h"
+#include "AnalysisWindow.h"
 #include "ExpressionCheck.h"
 #include "ExpressionEdit.h"
 #include "ImageList.h"
@@ -281,6 +282,9 @@ void TfrmMain::CreateToolBar()
     btnCopy->setPopupMode(QToolButton::MenuButtonPopup);
     btnCopy->setMenu(CopyMenu);
     ToolButton2 = CreateSeparator("ToolButton2");
+    btnAnalysis = CreateToolButton("btnAnalysis", -1, QStringLiteral("Анализ функции"));
+    btnAnalysis->setIcon(QIcon(QStringLiteral(":/images/analysis.png")));
+    ToolButton5 = CreateSeparator("ToolButton5");
     btnAbout = CreateToolButton("btnAbout", 4, QStringLiteral("О программе..."));
     btnHelp = CreateToolButton("btnHelp", 3, QString());
     btnHelp->setDefaultAction(HelpContents1);
@@ -302,7 +306,8 @@ QToolButton* TfrmMain::CreateToolButton(const char* name, int image, const QStri
 {
     auto* button = new QToolButton(tlbMain);
     button->setObjectName(QLatin1String(name));
-    button->setIcon(imgMain->Icon(image));
+    if (image >= 0)
+        button->setIcon(imgMain->Icon(image));
     button->setToolTip(hint);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -330,6 +335,7 @@ void TfrmMain::CreateConnections()
     connect(btnCopy, &QToolButton::clicked, this, [this] { App::Guarded([this] { btnCopyClick(btnCopy); }); });
     connect(btnExit, &QToolButton::clicked, this, [this] { App::Guarded([this] { btnExitClick(btnExit); }); });
     connect(btnAbout, &QToolButton::clicked, this, [this] { App::Guarded([this] { btnAboutClick(btnAbout); }); });
+    connect(btnAnalysis, &QToolButton::clicked, this, [this] { App::Guarded([this] { btnAnalysisClick(btnAnalysis); }); });
     connect(strgTable, &TStringGrid::DrawCell, this, [this](int column, int row, const QRect& rect) {
         App::Guarded([&] { strgTableDrawCell(strgTable, column, row, rect); });
     });
@@ -436,6 +442,8 @@ void TfrmMain::ShowCalculateResult(const TCalculateResult& result, const QString
     FTableModel->SetTable(result.Table, header);
     strgTable->SetColWidths(resultColumn, headerWidth + TStringGrid::GridLineWidth + 12);
     btnCopy->setEnabled(true);
+    if (FAnalysisWindow)
+        FAnalysisWindow->FollowCalculate(result.Table, text);
 }
 
 void TfrmMain::btnCheckClick(QObject*)
@@ -456,6 +464,8 @@ void TfrmMain::edExpressionChange(QObject* Sender)
     btnCopy->setEnabled(false);
     btnCalculate->setEnabled(hasText);
     btnCheck->setEnabled(hasText);
+    if (FAnalysisWindow)
+        FAnalysisWindow->ExpressionEdited();
 }
 
 void TfrmMain::btnCopyClick(QObject*)
@@ -593,6 +603,24 @@ void TfrmMain::SepChangeCopy(QObject* Sender)
 {
     static_cast<QAction*>(Sender)->setChecked(true);
     btnCopyClick(Sender);
+}
+
+void TfrmMain::btnAnalysisClick(QObject*)
+{
+    const bool created = !FAnalysisWindow;
+    if (created)
+        FAnalysisWindow = new TAnalysisWindow(this);
+    // Copy is enabled exactly while the grid's table stands for the text.
+    if (FTableModel->Table() && btnCopy->isEnabled()) {
+        const TAnalysedFunctionPtr& shown = FAnalysisWindow->Function();
+        if (!shown || shown->Table != FTableModel->Table())
+            FAnalysisWindow->FollowCalculate(FTableModel->Table(), edExpression->text());
+    } else {
+        FAnalysisWindow->ShowNoFunction();
+    }
+    FAnalysisWindow->show();
+    FAnalysisWindow->raise();
+    FAnalysisWindow->activateWindow();
 }
 
 void TfrmMain::SelectCharacters(int start, int length)

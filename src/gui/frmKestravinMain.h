@@ -14,6 +14,7 @@ class QMenu;
 class QThread;
 class QToolBar;
 class QToolButton;
+class TAnalysisWindow;
 class TExpressionEdit;
 class TImageList;
 class TStringGrid;
@@ -62,6 +63,8 @@ public:
     QAction* ToolButton1;
     QToolButton* btnCopy;
     QAction* ToolButton2;
+    QToolButton* btnAnalysis;
+    QAction* ToolButton5;
     QToolButton* btnHelp;
     QAction* ToolButton4;
     QToolButton* btnAbout;
@@ -77,6 +80,8 @@ public:
     QAction* SaveToFile;  // in CopyMenu after the separators, and Ctrl+S; enabled with btnCopy
 
     TTruthTableModel* TableModel() const { return FTableModel; }
+    // Null until the analysis button is first clicked.
+    TAnalysisWindow* AnalysisWindow() const { return FAnalysisWindow; }
 
     void btnCalculateClick(QObject* Sender);
     void btnCheckClick(QObject* Sender);
@@ -88,6 +93,7 @@ public:
     void TrueFalseCalculateClick(QObject* Sender);
     void SepChangeCopy(QObject* Sender);
     void SaveToFileClick(QObject* Sender);
+    void btnAnalysisClick(QObject* Sender);
 
     // Writes the table to path as kestravin-cli does in UTF-8, through a
     // temporary file that replaces path only when complete; a progress dialog
@@ -121,4 +127,5 @@ private:
     // The Calculate running on its own thread, if any.
     QThread* FWorker = nullptr;
     std::shared_ptr<TCalculateProgress> FProgress;
+    TAnalysisWindow* FAnalysisWindow = nullptr;
 };

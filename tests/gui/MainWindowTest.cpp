@@ -285,6 +285,7 @@ private slots:
         QTest::newRow("calculate") << "btnCalculate" << "Вычислить" << false << true;
         QTest::newRow("check") << "btnCheck" << "Проверить выражение" << false << false;
         QTest::newRow("copy") << "btnCopy" << "Скопировать таблицу в буфер обмена" << false << true;
+        QTest::newRow("analysis") << "btnAnalysis" << "Анализ функции" << true << false;
         QTest::newRow("about") << "btnAbout" << "О программе..." << true << false;
         QTest::newRow("help") << "btnHelp" << "Справка" << true << false;
         QTest::newRow("exit") << "btnExit" << "Выход" << true << false;
@@ -318,12 +319,13 @@ private slots:
         const QList<QWidget*> expected = {
             W->btnCalculate, W->btnCheck,
             W->tlbMain->widgetForAction(W->ToolButton1), W->btnCopy,
-            W->tlbMain->widgetForAction(W->ToolButton2), W->btnAbout, W->btnHelp,
+            W->tlbMain->widgetForAction(W->ToolButton2), W->btnAnalysis,
+            W->tlbMain->widgetForAction(W->ToolButton5), W->btnAbout, W->btnHelp,
             W->tlbMain->widgetForAction(W->ToolButton4), W->btnExit,
         };
         for (int i = 1; i < expected.size(); ++i)
             QVERIFY2(expected[i - 1]->x() < expected[i]->x(), qPrintable(QString::number(i)));
-        for (QAction* separator : {W->ToolButton1, W->ToolButton2, W->ToolButton4})
+        for (QAction* separator : {W->ToolButton1, W->ToolButton2, W->ToolButton5, W->ToolButton4})
             QCOMPARE(W->tlbMain->widgetForAction(separator)->width(), 8);
     }
 

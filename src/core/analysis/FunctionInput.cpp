@@ -13,12 +13,15 @@ TFunctionInput LoadFunction(std::string_view input, TGlyphMode glyphs)
             result.Accepted = true;
         } catch (const EValueVectorError& e) {
             result.Message = e.what();
+            result.SelStart = static_cast<int>(input.size());
         }
         return result;
     }
     TCalculateResult calculated = TTruthTableBuilder::Calculate(input, glyphs);
     if (calculated.End != TCalculateResult::ceTable) {
         result.Message = std::move(calculated.Message);
+        result.SelStart = calculated.SelStart;
+        result.SelLength = calculated.SelLength;
         return result;
     }
     result.Accepted = true;

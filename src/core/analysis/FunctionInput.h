@@ -10,6 +10,11 @@
 struct TFunctionInput {
     bool Accepted = false;
     std::string Message;  // when rejected: Calculate's message, or the vector's length fault
+    // When rejected: where a front end puts the caret, as Calculate gives it
+    // (characters; SelLength 1 marks a rejected character). A vector's length
+    // fault points past its last digit.
+    int SelStart = 0;
+    int SelLength = 0;
     bool IsVector = false;
     std::shared_ptr<const TTruthTable> Table;
 };

@@ -389,6 +389,27 @@ def arrow_right(c, k):
     c.fill(inner, green)
 
 
+def analysis_glass(c, k):
+    """A Karnaugh-style grid with filled cells under a magnifying glass."""
+    cell = 3 * k
+    x0, y0 = 0, 1 * k
+    c.fill(rect(x0, y0, x0 + 4 * cell + 1, y0 + 3 * cell + 1), (60, 60, 60))
+    for row in range(3):
+        for col in range(4):
+            on = (row, col) in ((0, 1), (0, 2), (1, 2), (2, 0))
+            colour = (64, 96, 192) if on else WHITE
+            x, y = x0 + col * cell + 1, y0 + row * cell + 1
+            c.fill(rect(x, y, x + cell - 1, y + cell - 1), colour)
+    r = 3.6 * k
+    cx, cy = 9.0 * k, 8.6 * k
+    handle = [(cx + r * 0.72, cy + r * 0.72), (15.2 * k, 15.2 * k)]
+    c.fill(stroke(handle, 2.4 * k + 0.6), (90, 50, 20))
+    c.fill(stroke(handle, 2.4 * k - 0.8), (150, 90, 40))
+    c.fill(ellipse(cx, cy, r + 0.9 * k), NAVY)
+    c.fill(ellipse(cx, cy, r - 0.2 * k), (200, 228, 255, 210))
+    c.fill(ellipse(cx - 1.2 * k, cy - 1.2 * k, 1.1 * k), WHITE + (200,))
+
+
 TOOLBAR = [
     ("calculate", calculator),
     ("check", check_mark),
@@ -400,6 +421,7 @@ TOOLBAR = [
     ("onezero", digits_10),
     ("comma", comma),
     ("tab", arrow_right),
+    ("analysis", analysis_glass),
 ]
 
 

@@ -1,0 +1,15 @@
+#include "AnalysedFunction.h"
+
+#include "TruthTable.h"
+
+#include <utility>
+
+TAnalysedFunctionPtr AnalyseTable(std::shared_ptr<const TTruthTable> table, bool isVector, const QString& source)
+{
+    auto function = std::make_shared<TAnalysedFunction>();
+    function->Properties = AnalyseFunction(*table);
+    function->Table = std::move(table);
+    function->IsVector = isVector;
+    function->Source = source;
+    return function;
+}

@@ -1,0 +1,70 @@
+// The analysis window: the function of the latest Calculate (or of a value
+// vector typed here) and what the core derives from it, tab by tab. Not
+// modal; it follows every Calculate of the main window and closes with it.
+#pragma once
+
+#include "AnalysedFunction.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class TAnalysisTab;
+class TCompletenessTab;
+class TComparisonTab;
+class TFormsTab;
+class TKarnaughTab;
+class TPropertiesTab;
+class TRowSetTab;
+class TTruthTable;
+
+class TAnalysisWindow : public QWidget {
+public:
+    // owner: the main window; this window hides when it closes and goes with it.
+    explicit TAnalysisWindow(QWidget* owner);
+    ~TAnalysisWindow() override;
+
+    // A Calculate built table from expression.
+    void FollowCalculate(std::shared_ptr<const TTruthTable> table, const QString& expression);
+    // The main window's expression was edited after its last Calculate.
+    void ExpressionEdited();
+    // No function: the vector field takes the focus.
+    void ShowNoFunction();
+    // Reads the vector field (Enter or the button).
+    void AnalyseVector();
+
+    const TAnalysedFunctionPtr& Function() const { return FFunction; }
+    bool IsStale() const { return FStale; }
+
+    QLabel* lblFunction;
+    QLabel* lblStale;
+    QLineEdit* edVector;
+    QPushButton* btnAnalyse;
+    QStackedWidget* Pages;
+    QLabel* lblNoFunction;
+    QTabWidget* Tabs;
+    TPropertiesTab* Properties;
+    TCompletenessTab* Completeness;
+    TFormsTab* Forms;
+    TComparisonTab* Comparison;
+    TRowSetTab* RowSet;
+    TKarnaughTab* Karnaugh;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetFunction(TAnalysedFunctionPtr function, const QString& caption);
+    void RefreshCurrentTab();
+
+    TAnalysedFunctionPtr FFunction;
+    bool FFollowsMain = false;  // the function is the main window's table
+    bool FStale = false;
+    // Tabs that have not been given the current function yet.
+    QList<TAnalysisTab*> FOutdated;
+};

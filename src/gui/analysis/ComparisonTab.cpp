@@ -1,0 +1,95 @@
+#include "ComparisonTab.h"
+
+#include "Equivalence.h"
+#include "FunctionField.h"
+#include "TableExtension.h"
+#include "TextbookText.h"
+#include "TruthTable.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+using TTablePtr = std::shared_ptr<const TTruthTable>;
+
+// Widened only where a letter is missing, so a table over the same letters is not copied.
+TTablePtr Over(const TTablePtr& table, const std::string& letters)
+{
+    return table->VariableLetters() == letters ? table : std::make_shared<const TTruthTable>(ExtendTable(*table, letters));
+}
+
+QString YesNo(bool value) { return value ? QStringLiteral("да") : QStringLiteral("нет"); }
+
+}  // namespace
+
+TComparisonTab::TComparisonTab(QWidget* parent) : TAnalysisTab(parent)
+{
+    auto* label = new QLabel(QStringLiteral("&Вторая функция g (выражение или вектор значений):"), this);
+    edSecond = new QLineEdit(this);
+    edSecond->setObjectName(QStringLiteral("edSecond"));
+    edSecond->setMaxLength(std::numeric_limits<int>::max());
+    label->setBuddy(edSecond);
+    btnCompare = new QPushButton(QStringLiteral("Сравнить"), this);
+    Result = new QTextBrowser(this);
+    Result->setObjectName(QStringLiteral("ComparisonText"));
+
+    auto* input = new QHBoxLayout;
+    input->addWidget(edSecond, 1);
+    input->addWidget(btnCompare);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addLayout(input);
+    layout->addWidget(Result, 1);
+
+    connect(btnCompare, &QPushButton::clicked, this, &TComparisonTab::Compare);
+    connect(edSecond, &QLineEdit::returnPressed, this, &TComparisonTab::Compare);
+}
+
+void TComparisonTab::ShowFunction(const TAnalysedFunctionPtr& function)
+{
+    FFunction = function;
+    Result->clear();
+    if (!edSecond->text().isEmpty())
+        Compare();
+}
+
+void TComparisonTab::Compare()
+{
+    if (!FFunction || edSecond->text().isEmpty())
+        return;
+    const TTablePtr second = ReadFunctionField(edSecond);
+    if (!second)
+        return;
+    const TTablePtr& first = FFunction->Table;
+    const std::string letters = LetterUnion(first->VariableLetters(), second->VariableLetters());
+    const TEquivalence e = CompareFunctions(*Over(first, letters), *Over(second, letters));
+    const int n = static_cast<int>(letters.size());
+
+    QStringList names;
+    for (const char letter : letters)
+        names << QString(QLatin1Char(letter));
+    QString html = QStringLiteral("<p>Сравнение над переменными %1 (%2 = %3 наборов).</p>")
+                       .arg(names.join(QStringLiteral(", ")), PowerOfTwoHtml(n))
+                       .arg((std::uint64_t{1} << n));
+    if (e.Equivalent) {
+        html += QStringLiteral("<p>Формулы <b>равносильны</b>: f = g на каждом наборе.</p>");
+    } else {
+        html += QStringLiteral("<p>Формулы <b>не равносильны</b>: они различаются на %1 наборах.</p>")
+                    .arg(e.DifferingRows);
+        html += QStringLiteral("<p>Первый такой набор: %1; на нём f = %2, g = %3.</p>")
+                    .arg(RowTuple(e.FirstDifference, n))
+                    .arg(int(e.FirstValue))
+                    .arg(int(e.SecondValue));
+    }
+    html += QStringLiteral("<p>f \u2192 g тождественно истинна (f влечёт g): <b>%1</b><br>"
+                           "g \u2192 f тождественно истинна (g влечёт f): <b>%2</b></p>")
+                .arg(YesNo(e.FirstImpliesSecond), YesNo(e.SecondImpliesFirst));
+    Result->setHtml(html);
+}

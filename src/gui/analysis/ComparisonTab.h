@@ -1,0 +1,25 @@
+// «Сравнение»: the function beside a second expression or vector, over the
+// letters of both: равносильны or not, where they differ, which implies which.
+#pragma once
+
+#include "AnalysisTab.h"
+
+class QLineEdit;
+class QPushButton;
+class QTextBrowser;
+
+class TComparisonTab : public TAnalysisTab {
+public:
+    explicit TComparisonTab(QWidget* parent);
+
+    void ShowFunction(const TAnalysedFunctionPtr& function) override;
+    // Compares with the field's function (Enter or the button).
+    void Compare();
+
+    QLineEdit* edSecond;
+    QPushButton* btnCompare;
+    QTextBrowser* Result;
+
+private:
+    TAnalysedFunctionPtr FFunction;
+};

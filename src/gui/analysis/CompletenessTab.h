@@ -1,0 +1,40 @@
+// «Полнота»: Post's table of a system of functions, the current one first,
+// and Post's verdict on the system.
+#pragma once
+
+#include "AnalysisTab.h"
+#include "PostClasses.h"
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+class TCompletenessTab : public TAnalysisTab {
+public:
+    explicit TCompletenessTab(QWidget* parent);
+
+    void ShowFunction(const TAnalysedFunctionPtr& function) override;
+    // Adds the field's function to the system (Enter or the button).
+    void AddFunction();
+    // Removes the selected added functions; the current one stays.
+    void RemoveSelected();
+
+    QLineEdit* edFunction;
+    QPushButton* btnAdd;
+    QPushButton* btnRemove;
+    QTableWidget* Table;
+    QLabel* lblVerdict;
+
+private:
+    struct TMember {
+        QString Text;
+        TPostMembership Post;
+    };
+    void Rebuild();
+
+    TMember FCurrent;
+    std::vector<TMember> FAdded;
+};

@@ -1,0 +1,287 @@
+#include "FormPanel.h"
+
+#include "BackgroundJob.h"
+#include "FormPreview.h"
+#include "MessageBoxes.h"
+#include "TableTextWriter.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include <string>
+
+namespace {
+
+const QString Caption = QStringLiteral("Kestravin");
+
+struct TStopped {};
+struct TTooLong {};
+
+// Collects the form for the clipboard, refusing it past the bound.
+class TBoundedSink : public TByteSink {
+public:
+    TBoundedSink(std::string& target, std::uint64_t bound) : FTarget(target), FBound(bound) {}
+    void Write(const char* data, std::size_t size) override
+    {
+        if (FTarget.size() + size > FBound)
+            throw TTooLong{};
+        FTarget.append(data, size);
+    }
+
+private:
+    std::string& FTarget;
+    std::uint64_t FBound;
+};
+
+// Either flag ends the write: the user's Cancel, or the panel gone.
+class TFileSink : public TByteSink {
+public:
+    TFileSink(QSaveFile& file, const std::atomic<bool>& stop, const std::atomic<bool>& gone)
+        : FFile(file), FStop(stop), FGone(gone)
+    {
+    }
+    void Write(const char* data, std::size_t size) override
+    {
+        if (FStop.load(std::memory_order_relaxed) || FGone.load(std::memory_order_relaxed))
+            throw TStopped{};
+        if (FFile.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
+            throw TStopped{};
+    }
+
+private:
+    QSaveFile& FFile;
+    const std::atomic<bool>& FStop;
+    const std::atomic<bool>& FGone;
+};
+
+struct TCopied {
+    bool TooLong = false;
+    QString Text;
+};
+
+}  // namespace
+
+TFormPanel::TFormPanel(const QString& title, TFormKind kind, const QString& termWord,
+                       std::function<TNotation()> notation, QWidget* parent)
+    : QGroupBox(parent), FTitle(title), FKind(kind), FTermWord(termWord), FNotation(std::move(notation)),
+      FStop(std::make_shared<std::atomic<bool>>(false))
+{
+    lblTitle = new QLabel(this);
+    lblTitle->setTextFormat(Qt::RichText);
+    lblNote = new QLabel(this);
+    lblNote->setWordWrap(true);
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    Text = new QTextBrowser(this);
+    Text->setMinimumHeight(70);
+    Text->setMaximumHeight(110);
+    Progress = new QProgressBar(this);
+    Progress->setRange(0, 1000);
+    Progress->setTextVisible(false);
+    Progress->hide();
+    btnCancel = new QPushButton(QStringLiteral("Отменить"), this);
+    btnCancel->hide();
+    btnCopy = new QPushButton(QStringLiteral("Копировать"), this);
+    btnSave = new QPushButton(QStringLiteral("Сохранить…"), this);
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(lblTitle, 1);
+    head->addWidget(btnCopy);
+    head->addWidget(btnSave);
+    auto* progress = new QHBoxLayout;
+    progress->addWidget(Progress, 1);
+    progress->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(lblNote);
+    layout->addLayout(progress);
+    layout->addWidget(Text);
+    layout->addWidget(lblStatus);
+
+    connect(btnCopy, &QPushButton::clicked, this, &TFormPanel::Copy);
+    connect(btnSave, &QPushButton::clicked, this, &TFormPanel::Save);
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        if (FCancel)
+            FCancel();
+    });
+    SetUnavailable(QString());
+}
+
+TFormPanel::~TFormPanel()
+{
+    FStop->store(true);
+}
+
+void TFormPanel::SetForm(TWriter writer, std::uint64_t terms, const QString& note)
+{
+    FWriter = std::move(writer);
+    FTerms = terms;
+    ++FGeneration;
+    lblTitle->setText(QStringLiteral("<b>%1</b> \u2014 %2: %3").arg(FTitle, FTermWord).arg(terms));
+    lblNote->setText(note);
+    lblNote->setVisible(!note.isEmpty());
+    Progress->hide();
+    btnCancel->hide();
+    FCancel = nullptr;
+    btnCopy->setEnabled(true);
+    btnSave->setEnabled(true);
+    Text->setHtml(QStringLiteral("<i>пишется\u2026</i>"));
+
+    const unsigned generation = FGeneration;
+    const TFormKind kind = FKind;
+    const TWriter form = FWriter;
+    Started();
+    RunInBackground<TFormPreview>(
+        this, [kind, form] { return PreviewForm(kind, [&](TByteSink& sink) { form(TNotation::Unicode, sink); }); },
+        [this, generation, terms](const TFormPreview& preview) {
+            Ended();
+            if (generation != FGeneration)
+                return;
+            QString html = preview.Html;
+            if (terms > preview.Terms)
+                html += QStringLiteral(" <i>\u2026 ещё %1</i>").arg(terms - preview.Terms);
+            Text->setHtml(html);
+        });
+}
+
+void TFormPanel::SetUnavailable(const QString& note)
+{
+    FWriter = nullptr;
+    ++FGeneration;
+    lblTitle->setText(QStringLiteral("<b>%1</b>").arg(FTitle));
+    lblNote->setText(note);
+    lblNote->setVisible(!note.isEmpty());
+    Progress->hide();
+    btnCancel->hide();
+    FCancel = nullptr;
+    btnCopy->setEnabled(false);
+    btnSave->setEnabled(false);
+    Text->clear();
+}
+
+void TFormPanel::SetSearching(const QString& note, std::function<void()> cancel)
+{
+    SetUnavailable(note);
+    Progress->setValue(0);
+    Progress->show();
+    FCancel = std::move(cancel);
+    btnCancel->setVisible(bool(FCancel));
+    btnCancel->setEnabled(true);
+}
+
+void TFormPanel::SetProgress(int permille, const QString& note)
+{
+    Progress->setValue(permille);
+    lblNote->setText(note);
+    lblNote->setVisible(!note.isEmpty());
+}
+
+void TFormPanel::Copy()
+{
+    if (!FWriter)
+        return;
+    const TWriter form = FWriter;
+    const TNotation notation = FNotation();
+    btnCopy->setEnabled(false);
+    Started();
+    RunInBackground<TCopied>(
+        this,
+        [form, notation] {
+            TCopied copied;
+            std::string text;
+            TBoundedSink sink(text, MaxClipboardBytes);
+            try {
+                form(notation, sink);
+                copied.Text = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+            } catch (const TTooLong&) {
+                copied.TooLong = true;
+            }
+            return copied;
+        },
+        [this](const TCopied& copied) {
+            Ended();
+            btnCopy->setEnabled(bool(FWriter));
+            if (copied.TooLong) {
+                ShowErrorBox(QStringLiteral("Форма слишком длинна для буфера обмена: сохраните её в файл."), Caption);
+                return;
+            }
+            QGuiApplication::clipboard()->setText(copied.Text);
+        });
+}
+
+void TFormPanel::Save()
+{
+    if (!FWriter)
+        return;
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить форму"),
+                                                      FTitle + QStringLiteral(".txt"),
+                                                      QStringLiteral("Текст (*.txt);;Все файлы (*)"));
+    if (!path.isEmpty())
+        SaveTo(path);
+}
+
+void TFormPanel::SaveTo(const QString& path)
+{
+    if (!FWriter)
+        return;
+    const TWriter form = FWriter;
+    const TNotation notation = FNotation();
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    const std::shared_ptr<std::atomic<bool>> gone = FStop;
+    btnSave->setEnabled(false);
+    Progress->setRange(0, 0);
+    Progress->show();
+    btnCancel->show();
+    lblStatus->setText(QStringLiteral("Сохранение\u2026"));
+    FCancel = [stop] { stop->store(true); };
+    Started();
+    RunInBackground<QString>(
+        this,
+        [form, notation, path, stop, gone] {
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                return file.errorString();
+            TFileSink sink(file, *stop, *gone);
+            try {
+                form(notation, sink);
+            } catch (const TStopped&) {
+                file.cancelWriting();
+                return stop->load() || gone->load() ? QString() : file.errorString();
+            }
+            if (!file.commit())
+                return file.errorString();
+            return QString();
+        },
+        [this, path, stop](const QString& error) {
+            Ended();
+            Progress->setRange(0, 1000);
+            Progress->hide();
+            btnCancel->hide();
+            FCancel = nullptr;
+            btnSave->setEnabled(bool(FWriter));
+            if (!error.isEmpty()) {
+                ShowErrorBox(QStringLiteral("Не удалось сохранить файл %1: %2").arg(path, error), Caption);
+                return;
+            }
+            lblStatus->setText(stop->load() ? QStringLiteral("Сохранение отменено.")
+                                            : QStringLiteral("Сохранено в %1.").arg(path));
+        });
+}
+
+void TFormPanel::Started()
+{
+    ++FJobs;
+}
+
+void TFormPanel::Ended()
+{
+    --FJobs;
+}

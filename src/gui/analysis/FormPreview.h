@@ -1,0 +1,22 @@
+// The first terms of a form, as rich text: a 26-variable form can run to
+// gigabytes, so only its beginning is ever written for the screen.
+#pragma once
+
+#include "FormWriter.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+
+class TByteSink;
+
+struct TFormPreview {
+    QString Html;
+    std::size_t Terms = 0;  // shown in Html
+};
+
+// writeUnicode streams the whole form in the Unicode notation; it is stopped
+// once maxTerms terms are in hand.
+TFormPreview PreviewForm(TFormKind kind, const std::function<void(TByteSink&)>& writeUnicode,
+                         std::size_t maxTerms = 1000);

@@ -1,0 +1,64 @@
+#include "FunctionField.h"
+
+#include "FunctionInput.h"
+#include "MessageBoxes.h"
+#include "TruthTable.h"
+#include "ValueVector.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// UTF-16 units taken by the first `characters` code points of text.
+int CharactersToUnits(const QString& text, int characters)
+{
+    int units = 0;
+    for (int c = 0; c < characters && units < text.size(); ++c) {
+        const bool pair = text[units].isHighSurrogate() && units + 1 < text.size() && text[units + 1].isLowSurrogate();
+        units += pair ? 2 : 1;
+    }
+    return units;
+}
+
+}  // namespace
+
+TFieldFunction ReadFunction(const QString& text)
+{
+    QString digits = text;
+    digits.remove(QLatin1Char(' ')).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    const QByteArray vector = digits.toLatin1();
+    const bool isVector = !digits.isEmpty() && IsValueVector(std::string_view(vector.constData(), vector.size()));
+    const QByteArray utf8 = isVector ? vector : text.toUtf8();
+
+    const TFunctionInput input = LoadFunction(std::string_view(utf8.constData(), utf8.size()), TGlyphMode::Digits);
+    TFieldFunction result;
+    result.IsVector = input.IsVector;
+    if (input.Accepted) {
+        result.Table = input.Table;
+        return result;
+    }
+    result.Message = QString::fromUtf8(input.Message.data(), static_cast<qsizetype>(input.Message.size()));
+    if (isVector) {
+        result.SelStart = static_cast<int>(text.size());
+        return result;
+    }
+    result.SelStart = CharactersToUnits(text, input.SelStart);
+    result.SelLength = CharactersToUnits(text, input.SelStart + input.SelLength) - result.SelStart;
+    return result;
+}
+
+std::shared_ptr<const TTruthTable> ReadFunctionField(QLineEdit* field, bool* isVector)
+{
+    const TFieldFunction read = ReadFunction(field->text());
+    if (isVector)
+        *isVector = read.IsVector;
+    if (read.Table)
+        return read.Table;
+    field->setFocus();
+    if (read.SelLength > 0)
+        field->setSelection(read.SelStart, read.SelLength);
+    else
+        field->setCursorPosition(read.SelStart);
+    ShowErrorBox(read.Message, QStringLiteral("Kestravin"));
+    return nullptr;
+}

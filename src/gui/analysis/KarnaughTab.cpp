@@ -1,0 +1,87 @@
+#include "KarnaughTab.h"
+
+#include "KarnaughMap.h"
+#include "MessageBoxes.h"
+#include "TruthTable.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+TKarnaughTab::TKarnaughTab(QWidget* parent) : TAnalysisTab(parent)
+{
+    rbDnf = new QRadioButton(QStringLiteral("контуры минимальной ДНФ"), this);
+    rbCnf = new QRadioButton(QStringLiteral("контуры минимальной КНФ"), this);
+    rbDnf->setChecked(true);
+    btnSavePng = new QPushButton(QStringLiteral("Сохранить PNG…"), this);
+    btnSaveSvg = new QPushButton(QStringLiteral("Сохранить SVG…"), this);
+    lblNote = new QLabel(this);
+    lblNote->setObjectName(QStringLiteral("lblKarnaughNote"));
+    lblNote->setWordWrap(true);
+    Map = new TKarnaughMap(this);
+    Scroll = new QScrollArea(this);
+    Scroll->setWidget(Map);
+    Scroll->setWidgetResizable(false);
+    Scroll->setAlignment(Qt::AlignCenter);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(rbDnf);
+    top->addWidget(rbCnf);
+    top->addStretch(1);
+    top->addWidget(btnSavePng);
+    top->addWidget(btnSaveSvg);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(lblNote);
+    layout->addWidget(Scroll, 1);
+
+    connect(rbDnf, &QRadioButton::toggled, this, &TKarnaughTab::Redraw);
+    connect(btnSavePng, &QPushButton::clicked, this, &TKarnaughTab::SavePng);
+    connect(btnSaveSvg, &QPushButton::clicked, this, &TKarnaughTab::SaveSvg);
+}
+
+void TKarnaughTab::ShowFunction(const TAnalysedFunctionPtr& function)
+{
+    FFunction = function;
+    Redraw();
+}
+
+void TKarnaughTab::Redraw()
+{
+    if (!FFunction)
+        return;
+    const int n = FFunction->Table->VariableCount();
+    const bool drawn = n <= TKarnaughMap::MaxVariables;
+    for (QWidget* control : std::initializer_list<QWidget*>{rbDnf, rbCnf, btnSavePng, btnSaveSvg, Scroll})
+        control->setVisible(drawn);
+    if (!drawn) {
+        lblNote->setText(QStringLiteral("Карта Карно строится для функций от 1 до 6 переменных, а у этой их %1: "
+                                        "смотрите вкладки «Формы» и «Наборы».")
+                             .arg(n));
+        Map->SetMap(nullptr, {}, false);
+        return;
+    }
+    lblNote->setText(QStringLiteral("Контуры недоступны: минимизация ещё не встроена в эту сборку."));
+    Map->SetMap(FFunction->Table, {}, rbCnf->isChecked());
+    Map->resize(Map->sizeHint());
+}
+
+void TKarnaughTab::SavePng()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить карту Карно"),
+                                                      QStringLiteral("karnaugh.png"), QStringLiteral("PNG (*.png)"));
+    if (!path.isEmpty() && !Map->SavePng(path))
+        ShowErrorBox(QStringLiteral("Не удалось сохранить файл %1.").arg(path), QStringLiteral("Kestravin"));
+}
+
+void TKarnaughTab::SaveSvg()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить карту Карно"),
+                                                      QStringLiteral("karnaugh.svg"), QStringLiteral("SVG (*.svg)"));
+    if (!path.isEmpty() && !Map->SaveSvg(path))
+        ShowErrorBox(QStringLiteral("Не удалось сохранить файл %1.").arg(path), QStringLiteral("Kestravin"));
+}

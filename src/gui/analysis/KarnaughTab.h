@@ -1,0 +1,33 @@
+// «Карта Карно»: the map of a function of 1 to 6 variables with the groups of
+// its minimal DNF (or of its minimal CNF), saved as PNG or SVG.
+#pragma once
+
+#include "AnalysisTab.h"
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class TKarnaughMap;
+
+class TKarnaughTab : public TAnalysisTab {
+public:
+    explicit TKarnaughTab(QWidget* parent);
+
+    void ShowFunction(const TAnalysedFunctionPtr& function) override;
+    void SavePng();
+    void SaveSvg();
+
+    QRadioButton* rbDnf;
+    QRadioButton* rbCnf;
+    QPushButton* btnSavePng;
+    QPushButton* btnSaveSvg;
+    QLabel* lblNote;
+    QScrollArea* Scroll;
+    TKarnaughMap* Map;
+
+private:
+    void Redraw();
+
+    TAnalysedFunctionPtr FFunction;
+};

@@ -1,0 +1,30 @@
+// The core's answers in the textbook's words and notation, for the window.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+
+class TTruthTable;
+
+QString FromUtf8(std::string_view text);
+
+// A набор as the textbooks write it in f(…): "(0,1,0)".
+QString RowTuple(std::uint64_t row, int variableCount);
+
+// The function's value on row (0-based, row order).
+bool ValueAt(const TTruthTable& table, std::uint64_t row);
+
+// Digits grouped by four, in parentheses: "(0110 1001)".
+QString GroupedVector(const QString& digits);
+
+// Letters with commas: "A, B, C"; emptyText when there are none.
+QString LetterList(const QString& letters, const QString& emptyText);
+
+// A formula in the Unicode notation as rich text: a negated letter overlined,
+// any other ¬ kept; HTML special characters escaped.
+QString FormulaHtml(std::string_view unicode);
+
+// "2^n" as textbooks write it, with the power in superscript.
+QString PowerOfTwoHtml(int n);
