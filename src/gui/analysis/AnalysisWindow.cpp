@@ -9,6 +9,7 @@
 #include "RowSetTab.h"
 #include "TextbookText.h"
 #include "TruthTable.h"
+#include "UpperCaseValidator.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -63,6 +64,7 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     edVector = new QLineEdit(this);
     edVector->setObjectName(QStringLiteral("edVector"));
     edVector->setMaxLength(std::numeric_limits<int>::max());
+    edVector->setValidator(new TUpperCaseValidator(edVector));
     edVector->setPlaceholderText(QStringLiteral("например, (0110 1001)"));
     vectorLabel->setBuddy(edVector);
     btnAnalyse = new QPushButton(QStringLiteral("Анализировать"), this);

@@ -5,6 +5,7 @@
 #include "TableExtension.h"
 #include "TextbookText.h"
 #include "TruthTable.h"
+#include "UpperCaseValidator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +36,7 @@ TComparisonTab::TComparisonTab(QWidget* parent) : TAnalysisTab(parent)
     edSecond = new QLineEdit(this);
     edSecond->setObjectName(QStringLiteral("edSecond"));
     edSecond->setMaxLength(std::numeric_limits<int>::max());
+    edSecond->setValidator(new TUpperCaseValidator(edSecond));
     label->setBuddy(edSecond);
     btnCompare = new QPushButton(QStringLiteral("Сравнить"), this);
     Result = new QTextBrowser(this);

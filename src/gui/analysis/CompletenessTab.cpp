@@ -2,6 +2,7 @@
 
 #include "FunctionField.h"
 #include "TruthTable.h"
+#include "UpperCaseValidator.h"
 #include "Zhegalkin.h"
 
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@ TCompletenessTab::TCompletenessTab(QWidget* parent) : TAnalysisTab(parent)
     edFunction = new QLineEdit(this);
     edFunction->setObjectName(QStringLiteral("edSystemFunction"));
     edFunction->setMaxLength(std::numeric_limits<int>::max());
+    edFunction->setValidator(new TUpperCaseValidator(edFunction));
     label->setBuddy(edFunction);
     btnAdd = new QPushButton(QStringLiteral("Добавить"), this);
     btnRemove = new QPushButton(QStringLiteral("Удалить"), this);

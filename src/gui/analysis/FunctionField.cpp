@@ -54,11 +54,15 @@ std::shared_ptr<const TTruthTable> ReadFunctionField(QLineEdit* field, bool* isV
         *isVector = read.IsVector;
     if (read.Table)
         return read.Table;
+    // As Calculate: a rejected character is selected after its message, the
+    // caret of any other fault placed before it.
     field->setFocus();
-    if (read.SelLength > 0)
+    if (read.SelLength > 0) {
+        ShowErrorBox(read.Message, QStringLiteral("Kestravin"));
         field->setSelection(read.SelStart, read.SelLength);
-    else
+    } else {
         field->setCursorPosition(read.SelStart);
-    ShowErrorBox(read.Message, QStringLiteral("Kestravin"));
+        ShowErrorBox(read.Message, QStringLiteral("Kestravin"));
+    }
     return nullptr;
 }

@@ -27,7 +27,7 @@ TRowSetTab::TRowSetTab(QWidget* parent) : TAnalysisTab(parent)
     lblCount->setObjectName(QStringLiteral("lblRowCount"));
     lblCount->setTextFormat(Qt::RichText);
 
-    auto* filterLabel = new QLabel(QStringLiteral("&Только где истинно и:"), this);
+    auto* filterLabel = new QLabel(QStringLiteral("&Только где истинно и это:"), this);
     edFilter = new QLineEdit(this);
     edFilter->setObjectName(QStringLiteral("edFilter"));
     edFilter->setMaxLength(std::numeric_limits<int>::max());
@@ -91,8 +91,8 @@ void TRowSetTab::ApplyFilter()
             const QChar c = text[i];
             if (c >= QLatin1Char('A') && c <= QLatin1Char('Z') && letters.find(char(c.unicode())) == std::string::npos) {
                 edFilter->setFocus();
-                edFilter->setSelection(static_cast<int>(i), 1);
                 ShowErrorBox(QStringLiteral("Буквы %1 нет среди переменных функции.").arg(c), QStringLiteral("Kestravin"));
+                edFilter->setSelection(static_cast<int>(i), 1);
                 return;
             }
         }

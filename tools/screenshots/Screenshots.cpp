@@ -1,0 +1,86 @@
+// Makes the README's pictures: the main window after a Calculate and the
+// analysis window on each of its tabs, the widgets' own renderings saved as
+// PNG. Run by scripts/screenshots.sh on a private X server.
+// Usage: kestravin-screenshots <output directory>
+#include "AnalysisWindow.h"
+#include "ComparisonTab.h"
+#include "CompletenessTab.h"
+#include "FormPanel.h"
+#include "FormsTab.h"
+#include "KestravinApplication.h"
+#include "RowSetTab.h"
+#include "frmKestravinMain.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QThread>
+#include <QToolButton>
+
+#include <cstdio>
+
+namespace {
+
+void Settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+bool Save(QWidget* window, const QString& path)
+{
+    Settle(300);
+    const bool saved = window->grab().save(path, "PNG");
+    std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    TKestravinApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kestravin-screenshots <output directory>\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    bool ok = true;
+
+    TfrmMain main;
+    main.move(20, 20);
+    main.show();
+    main.edExpression->setText(QStringLiteral("(A|B)&!C | C&D"));
+    main.btnCalculateClick(main.btnCalculate);
+    ok &= Save(&main, out.filePath(QStringLiteral("main-window.png")));
+
+    main.btnAnalysisClick(main.btnAnalysis);
+    TAnalysisWindow* window = main.AnalysisWindow();
+    window->resize(760, 620);
+    window->move(340, 20);
+    window->Completeness->edFunction->setText(QStringLiteral("A^B"));
+    window->Completeness->AddFunction();
+    window->Completeness->edFunction->setText(QStringLiteral("(0001 0111)"));
+    window->Completeness->AddFunction();
+    window->Comparison->edSecond->setText(QStringLiteral("A&!C | B&!C | D"));
+    window->RowSet->edFilter->setText(QStringLiteral("!A"));
+
+    const char* names[] = {"properties", "completeness", "forms", "comparison", "rows", "karnaugh"};
+    for (int tab = 0; tab < window->Tabs->count(); ++tab) {
+        window->Tabs->setCurrentIndex(tab);
+        if (tab == 3)
+            window->Comparison->Compare();
+        if (tab == 4)
+            window->RowSet->ApplyFilter();
+        Settle(200);
+        for (int wait = 0; wait < 200 && window->Forms->Mdnf->IsBusy(); ++wait)
+            Settle(50);
+        ok &= Save(window, out.filePath(QStringLiteral("analysis-%1.png").arg(QLatin1String(names[tab]))));
+    }
+    return ok ? 0 : 1;
+}
