@@ -618,9 +618,7 @@ void TfrmMain::btnAnalysisClick(QObject*)
     } else {
         FAnalysisWindow->ShowNoFunction();
     }
-    FAnalysisWindow->show();
-    FAnalysisWindow->raise();
-    FAnalysisWindow->activateWindow();
+    FAnalysisWindow->Present();
 }
 
 void TfrmMain::SelectCharacters(int start, int length)

@@ -54,9 +54,10 @@ start_program() {
 
 # Places in the window, from its layout: a 2-pixel border, then the tool bar
 # (Calculate 35 wide with its arrow, Check 23, a separator 8, Copy 35, a
-# separator 8, About 23, Help 23, a separator 8, Exit 23), the expression box
-# at 68, 29 and the grid from 55 down. Clicks go to the middle of a face.
-readonly EXPRESSION_BOX="120 39" CALCULATE="13 13" COPY="79 13" EXIT="176 13" GRID_BODY="12 80"
+# separator 8, Analysis 23, a separator 8, About 23, Help 23, a separator 8,
+# Exit 23), the expression box at 68, 29 and the grid from 55 down. Clicks go
+# to the middle of a face.
+readonly EXPRESSION_BOX="120 39" CALCULATE="13 13" COPY="79 13" ANALYSIS="122 13" EXIT="207 13" GRID_BODY="12 80"
 
 click() {
     xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1

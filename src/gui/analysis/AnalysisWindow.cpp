@@ -147,6 +147,17 @@ void TAnalysisWindow::ShowNoFunction()
     edVector->setFocus();
 }
 
+void TAnalysisWindow::Present()
+{
+    show();
+    raise();
+    activateWindow();
+    if (FFunction)
+        Tabs->currentWidget()->setFocus();
+    else
+        edVector->setFocus();
+}
+
 void TAnalysisWindow::AnalyseVector()
 {
     bool isVector = false;

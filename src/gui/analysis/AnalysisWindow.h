@@ -35,6 +35,9 @@ public:
     void ExpressionEdited();
     // No function: the vector field takes the focus.
     void ShowNoFunction();
+    // Shows, raises and activates the window; the focus goes to the vector
+    // field when there is no function, else to the page shown.
+    void Present();
     // Reads the vector field (Enter or the button).
     void AnalyseVector();
 

@@ -122,6 +122,8 @@ TPropertiesTab::TPropertiesTab(QWidget* parent) : TAnalysisTab(parent)
 {
     Text = new QTextBrowser(this);
     Text->setObjectName(QStringLiteral("PropertiesText"));
+    Text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFocusProxy(Text);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Text);
 }
