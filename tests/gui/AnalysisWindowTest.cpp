@@ -32,7 +32,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -294,9 +296,10 @@ private slots:
         };
         for (const TCase& c : cases) {
             WaitIdle(c.Panel);
-            // Overlined letters read as bare letters in plain text.
+            // The core's ¬X, overlined.
             QString unicode = FromUtf8(Written([&](TByteSink& s) { c.Write(TNotation::Unicode, s); }));
-            QCOMPARE(c.Panel->Text->toPlainText(), unicode.remove(QStringLiteral("\u00AC")));
+            unicode.replace(QRegularExpression(QStringLiteral("\u00AC([A-Z])")), QStringLiteral("\\1\u0305"));
+            QCOMPARE(c.Panel->Text->toPlainText(), unicode);
         }
         QVERIFY(forms->Pdnf->lblTitle->text().contains(QStringLiteral("конъюнкций: %1").arg(table->TrueCount())));
 

@@ -13,7 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QTextBrowser>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <string>
@@ -80,7 +80,8 @@ TFormPanel::TFormPanel(const QString& title, TFormKind kind, const QString& term
     lblNote->setWordWrap(true);
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    Text = new QTextBrowser(this);
+    Text = new QPlainTextEdit(this);
+    Text->setReadOnly(true);
     Text->setMinimumHeight(70);
     Text->setMaximumHeight(110);
     Progress = new QProgressBar(this);
@@ -133,7 +134,7 @@ void TFormPanel::SetForm(TWriter writer, std::uint64_t terms, const QString& not
     FCancel = nullptr;
     btnCopy->setEnabled(true);
     btnSave->setEnabled(true);
-    Text->setHtml(QStringLiteral("<i>пишется\u2026</i>"));
+    Text->setPlainText(QStringLiteral("пишется\u2026"));
 
     const unsigned generation = FGeneration;
     const TFormKind kind = FKind;
@@ -145,10 +146,10 @@ void TFormPanel::SetForm(TWriter writer, std::uint64_t terms, const QString& not
             Ended();
             if (generation != FGeneration)
                 return;
-            QString html = preview.Html;
+            QString text = preview.Text;
             if (terms > preview.Terms)
-                html += QStringLiteral(" <i>\u2026 ещё %1</i>").arg(terms - preview.Terms);
-            Text->setHtml(html);
+                text += QStringLiteral(" \u2026 ещё %1").arg(terms - preview.Terms);
+            Text->setPlainText(text);
         });
 }
 

@@ -1,5 +1,5 @@
 // One form of the «Формы» tab: its name and number of terms, its first
-// thousand terms as rich text, and Copy and Save of the whole form, streamed
+// thousand terms in the textbook's notation, and Copy and Save of the whole form, streamed
 // off the GUI thread.
 #pragma once
 
@@ -15,7 +15,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QTextBrowser;
+class QPlainTextEdit;
 class TByteSink;
 
 class TFormPanel : public QGroupBox {
@@ -47,7 +47,7 @@ public:
     QLabel* lblTitle;
     QLabel* lblNote;
     QLabel* lblStatus;  // of the last Save
-    QTextBrowser* Text;
+    QPlainTextEdit* Text;
     QProgressBar* Progress;
     QPushButton* btnCancel;
     QPushButton* btnCopy;

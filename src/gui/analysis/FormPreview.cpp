@@ -65,7 +65,8 @@ std::vector<std::string_view> SeparatedTerms(std::string_view text, std::string_
 
 }  // namespace
 
-TFormPreview PreviewForm(TFormKind kind, const std::function<void(TByteSink&)>& writeUnicode, std::size_t maxTerms)
+TFormPreview PreviewForm(TFormKind kind, const std::function<void(TByteSink&)>& writeUnicode, std::size_t maxTerms,
+                         bool richText)
 {
     std::string text;
     TCappedSink sink(text, (maxTerms + 1) * kLongestTerm);
@@ -92,11 +93,11 @@ TFormPreview PreviewForm(TFormKind kind, const std::function<void(TByteSink&)>& 
 
     TFormPreview preview;
     preview.Terms = terms.size();
-    const QString join = FromUtf8(joiner).toHtmlEscaped();
+    const QString join = richText ? FromUtf8(joiner).toHtmlEscaped() : FromUtf8(joiner);
     for (std::size_t t = 0; t < terms.size(); ++t) {
         if (t)
-            preview.Html += join;
-        preview.Html += FormulaHtml(terms[t]);
+            preview.Text += join;
+        preview.Text += richText ? FormulaHtml(terms[t]) : FormulaOverlined(terms[t]);
     }
     return preview;
 }

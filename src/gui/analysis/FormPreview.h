@@ -1,5 +1,5 @@
-// The first terms of a form, as rich text: a 26-variable form can run to
-// gigabytes, so only its beginning is ever written for the screen.
+// The first terms of a form, for the screen: a 26-variable form can run to
+// gigabytes, so only its beginning is ever written.
 #pragma once
 
 #include "FormWriter.h"
@@ -12,11 +12,11 @@
 class TByteSink;
 
 struct TFormPreview {
-    QString Html;
-    std::size_t Terms = 0;  // shown in Html
+    QString Text;  // overlined plain text, or rich text when asked for
+    std::size_t Terms = 0;  // shown in Text
 };
 
 // writeUnicode streams the whole form in the Unicode notation; it is stopped
 // once maxTerms terms are in hand.
 TFormPreview PreviewForm(TFormKind kind, const std::function<void(TByteSink&)>& writeUnicode,
-                         std::size_t maxTerms = 1000);
+                         std::size_t maxTerms = 1000, bool richText = false);

@@ -12,10 +12,14 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 // Vectors are shown up to this many variables (1024 digits).
 constexpr int kVectorVariables = 10;
+// Terms of the dual's СДНФ shown for a vector: the page is rich text.
+constexpr std::size_t kDualTerms = 50;
 
 const QString Minus = QStringLiteral("\u2212");
 const QString ClassNames[kPostClassCount] = {
@@ -94,17 +98,20 @@ QString DualHtml(const TAnalysedFunction& function)
 {
     const TTruthTable& table = *function.Table;
     const int n = table.VariableCount();
-    const TTruthTable dual = DualTable(table);
     QString html = QStringLiteral("<p><b>Двойственная функция</b> f*(x) = \u00ACf(\u00ACx):</p><ul>");
+    // Its table only where it is shown: a copy of 8 MiB at 26 variables.
+    std::optional<TTruthTable> dual;
+    if (n <= kVectorVariables || function.IsVector)
+        dual.emplace(DualTable(table));
     if (n <= kVectorVariables)
-        html += QStringLiteral("<li>вектор значений: %1</li>").arg(VectorOf(dual));
+        html += QStringLiteral("<li>вектор значений: %1</li>").arg(VectorOf(*dual));
     if (function.IsVector) {
         // A vector has no formula to dualise: the dual's perfect DNF.
-        const TFormPreview preview = PreviewForm(TFormKind::Dnf, [&](TByteSink& sink) {
-            WritePerfectForm(dual, TFormKind::Dnf, TNotation::Unicode, sink);
-        });
-        const std::uint64_t terms = dual.TrueCount();
-        html += QStringLiteral("<li>её СДНФ: %1").arg(preview.Html);
+        const TFormPreview preview = PreviewForm(
+            TFormKind::Dnf, [&](TByteSink& sink) { WritePerfectForm(*dual, TFormKind::Dnf, TNotation::Unicode, sink); },
+            kDualTerms, true);
+        const std::uint64_t terms = dual->TrueCount();
+        html += QStringLiteral("<li>её СДНФ: %1").arg(preview.Text);
         if (terms > preview.Terms)
             html += QStringLiteral(" \u2026 ещё %1").arg(terms - preview.Terms);
         html += QStringLiteral("</li>");

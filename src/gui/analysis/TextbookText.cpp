@@ -73,6 +73,32 @@ QString FormulaHtml(std::string_view unicode)
     return html;
 }
 
+QString FormulaOverlined(std::string_view unicode)
+{
+    static constexpr std::string_view Not = "\xC2\xAC";
+    QString text;
+    text.reserve(static_cast<qsizetype>(unicode.size()));
+    std::size_t i = 0;
+    while (i < unicode.size()) {
+        std::size_t end = unicode.find(Not, i);
+        if (end == std::string_view::npos)
+            end = unicode.size();
+        text += FromUtf8(unicode.substr(i, end - i));
+        if (end == unicode.size())
+            break;
+        const std::size_t next = end + Not.size();
+        if (next < unicode.size() && unicode[next] >= 'A' && unicode[next] <= 'Z') {
+            text += QLatin1Char(unicode[next]);
+            text += QChar(0x0305);
+            i = next + 1;
+        } else {
+            text += QChar(0x00AC);
+            i = next;
+        }
+    }
+    return text;
+}
+
 QString PowerOfTwoHtml(int n)
 {
     return QStringLiteral("2<sup>%1</sup>").arg(n);
