@@ -10,6 +10,7 @@
 #include "frmKestravinMain.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QPlainTextEdit>
 #include <QThread>
@@ -94,6 +95,33 @@ void BM_SwitchTab26(benchmark::State& state)
     state.counters["peak_MiB"] = PeakMiB();
 }
 BENCHMARK(BM_SwitchTab26)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Switching between filled tabs while the minimisation of «Формы» runs.
+void BM_SwitchDuringSearch26(benchmark::State& state)
+{
+    TfrmMain& main = Main();
+    TAnalysisWindow window(&main);
+    window.resize(700, 600);
+    window.FollowCalculate(main.TableModel()->Table(), main.edExpression->text());
+    window.Present();
+    for (int tab = 0; tab < window.Tabs->count(); ++tab)
+        window.Tabs->setCurrentIndex(tab);
+    window.Tabs->setCurrentWidget(window.Forms);
+    QCoreApplication::processEvents();
+    int tab = 0;
+    for (auto _ : state) {
+        window.Tabs->setCurrentIndex(tab);
+        window.repaint();
+        tab = (tab + 1) % window.Tabs->count();
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (window.Forms->Mdnf->btnCancel->isHidden())
+        state.SkipWithError("the search ended before the switches");
+    state.counters["peak_MiB"] = PeakMiB();
+}
+BENCHMARK(BM_SwitchDuringSearch26)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
 // A preview's arrival on the GUI thread: the thousand terms of the 26-variable
 // СКНФ (the longest terms) set into the view.

@@ -9,6 +9,14 @@
 #include <functional>
 #include <utility>
 
+class QThreadPool;
+
+// The threads of the analysis window's jobs. They run at a lower priority
+// than the GUI thread, so that a search at full speed on every core still
+// leaves the window its share.
+QThreadPool* BackgroundPool();
+void LowerThisThreadsPriority();
+
 template <class TResult>
 void RunInBackground(QObject* context, std::function<TResult()> work, std::function<void(const TResult&)> done)
 {
@@ -17,5 +25,8 @@ void RunInBackground(QObject* context, std::function<TResult()> work, std::funct
         watcher->deleteLater();
         done(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(std::move(work)));
+    watcher->setFuture(QtConcurrent::run(BackgroundPool(), [work = std::move(work)] {
+        LowerThisThreadsPriority();
+        return work();
+    }));
 }
