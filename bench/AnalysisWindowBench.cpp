@@ -117,8 +117,9 @@ void BM_SwitchDuringSearch26(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    if (window.Forms->Mdnf->btnCancel->isHidden())
-        state.SkipWithError("the search ended before the switches");
+    TFormsTab* forms = window.Forms;
+    if (forms->Mdnf->btnCancel->isHidden() && forms->Mcnf->btnCancel->isHidden() && forms->Primes->btnCancel->isHidden())
+        state.SkipWithError("the searches ended before the switches");
     state.counters["peak_MiB"] = PeakMiB();
 }
 BENCHMARK(BM_SwitchDuringSearch26)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);

@@ -12,7 +12,7 @@ cmake --build "$build" -j2 --target analysis_window_bench kestravin > /dev/null
 
 echo "== In process, offscreen (Google Benchmark, median of 5)"
 "$build/bench/analysis_window_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_format=console 2> /dev/null | grep -E 'median'
+  --benchmark_format=console 2>&1 | grep -E "median"
 
 source "$root/tests/e2e/xsession.sh"
 start_x
