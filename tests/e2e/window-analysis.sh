@@ -24,7 +24,7 @@ sleep 0.3
 properties_are_copied() {
     local text
     text=$(timeout 5 xclip -o -selection clipboard -t UTF8_STRING)
-    grep -q 'Функция выполнима: f = 1 на 1 наборах' <<<"$text" &&
+    grep -q 'Функция выполнима\. Наборов, на которых f = 1: 1 из' <<<"$text" &&
         grep -q 'Существенные переменные: A, B\.' <<<"$text"
 }
 if ! wait_for 50 properties_are_copied; then

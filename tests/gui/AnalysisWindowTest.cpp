@@ -151,11 +151,11 @@ private slots:
         TAnalysisWindow* window = OpenOn(QStringLiteral("A&B"));
         QCOMPARE(window->Function()->Table, W->TableModel()->Table());
         QCOMPARE(window->Tabs->currentWidget(), window->Properties);
-        QVERIFY(window->Properties->Text->toPlainText().contains(QStringLiteral("на 1 наборах из")));
+        QVERIFY(window->Properties->Text->toPlainText().contains(QStringLiteral("на которых f = 1: 1 из")));
         Build(QStringLiteral("A|B|C"));
         QCOMPARE(window->Function()->Table, W->TableModel()->Table());
         QCOMPARE(window->Function()->Table->VariableLetters(), std::string("ABC"));
-        QVERIFY(window->Properties->Text->toPlainText().contains(QStringLiteral("на 7 наборах из")));
+        QVERIFY(window->Properties->Text->toPlainText().contains(QStringLiteral("на которых f = 1: 7 из")));
         QVERIFY(window->lblFunction->text().contains(QStringLiteral("A|B|C")));
         // A second click raises the same window.
         QCOMPARE(Open(), window);
@@ -232,8 +232,8 @@ private slots:
         const TFunctionProperties p = AnalyseFunction(table);
         const int n = table.VariableCount();
         const QString text = window->Properties->Text->toPlainText();
-        QVERIFY2(text.contains(QStringLiteral("Функция ") + status), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("на %1 наборах из").arg(p.TrueRows)));
+        QVERIFY2(text.contains(QStringLiteral("Функция ") + status + QLatin1Char('.')), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("на которых f = 1: %1 из").arg(p.TrueRows)));
         const char* const classes[] = {"T0", "T1", "S", "M", "L"};
         const QString witnessOf[] = {QStringLiteral("f \u2209 T0: f%1 = 1").arg(RowTuple(0, n)),
                                      QStringLiteral("f \u2209 T1: f%1 = 0").arg(RowTuple((1u << n) - 1, n)),
@@ -357,7 +357,7 @@ private slots:
         const QString text = window->Comparison->Result->toPlainText();
         QCOMPARE(text.contains(QStringLiteral("не равносильны")), !e.Equivalent);
         if (!e.Equivalent) {
-            QVERIFY(text.contains(QStringLiteral("различаются на %1 наборах").arg(e.DifferingRows)));
+            QVERIFY(text.contains(QStringLiteral("на которых они различаются: %1.").arg(e.DifferingRows)));
             QVERIFY(text.contains(QStringLiteral("%1; на нём f = %2, g = %3")
                                       .arg(RowTuple(e.FirstDifference, int(letters.size())))
                                       .arg(int(e.FirstValue))

@@ -80,6 +80,8 @@ int main(int argc, char** argv)
         Settle(200);
         for (int wait = 0; wait < 200 && window->Forms->Mdnf->IsBusy(); ++wait)
             Settle(50);
+        // Tall enough for all six forms.
+        window->resize(760, tab == 2 ? 860 : 620);
         ok &= Save(window, out.filePath(QStringLiteral("analysis-%1.png").arg(QLatin1String(names[tab]))));
     }
     return ok ? 0 : 1;

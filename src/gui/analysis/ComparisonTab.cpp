@@ -32,7 +32,7 @@ QString YesNo(bool value) { return value ? QStringLiteral("да") : QStringLiter
 
 TComparisonTab::TComparisonTab(QWidget* parent) : TAnalysisTab(parent)
 {
-    auto* label = new QLabel(QStringLiteral("&Вторая функция g (выражение или вектор значений):"), this);
+    auto* label = new QLabel(QStringLiteral("Вторая &функция g (выражение или вектор значений):"), this);
     edSecond = new QLineEdit(this);
     edSecond->setObjectName(QStringLiteral("edSecond"));
     edSecond->setMaxLength(std::numeric_limits<int>::max());
@@ -77,13 +77,13 @@ void TComparisonTab::Compare()
     QStringList names;
     for (const char letter : letters)
         names << QString(QLatin1Char(letter));
-    QString html = QStringLiteral("<p>Сравнение над переменными %1 (%2 = %3 наборов).</p>")
+    QString html = QStringLiteral("<p>Сравнение над переменными %1; наборов: %2 = %3.</p>")
                        .arg(names.join(QStringLiteral(", ")), PowerOfTwoHtml(n))
                        .arg((std::uint64_t{1} << n));
     if (e.Equivalent) {
         html += QStringLiteral("<p>Формулы <b>равносильны</b>: f = g на каждом наборе.</p>");
     } else {
-        html += QStringLiteral("<p>Формулы <b>не равносильны</b>: они различаются на %1 наборах.</p>")
+        html += QStringLiteral("<p>Формулы <b>не равносильны</b>. Наборов, на которых они различаются: %1.</p>")
                     .arg(e.DifferingRows);
         html += QStringLiteral("<p>Первый такой набор: %1; на нём f = %2, g = %3.</p>")
                     .arg(RowTuple(e.FirstDifference, n))

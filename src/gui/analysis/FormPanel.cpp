@@ -80,10 +80,11 @@ TFormPanel::TFormPanel(const QString& title, TFormKind kind, const QString& term
     lblNote->setWordWrap(true);
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->hide();
     Text = new QPlainTextEdit(this);
     Text->setReadOnly(true);
-    Text->setMinimumHeight(70);
-    Text->setMaximumHeight(110);
+    Text->setMinimumHeight(44);
+    Text->setMaximumHeight(64);
     Progress = new QProgressBar(this);
     Progress->setRange(0, 1000);
     Progress->setTextVisible(false);
@@ -101,6 +102,8 @@ TFormPanel::TFormPanel(const QString& title, TFormKind kind, const QString& term
     progress->addWidget(Progress, 1);
     progress->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(3);
     layout->addLayout(head);
     layout->addWidget(lblNote);
     layout->addLayout(progress);
@@ -242,6 +245,7 @@ void TFormPanel::SaveTo(const QString& path)
     Progress->show();
     btnCancel->show();
     lblStatus->setText(QStringLiteral("Сохранение\u2026"));
+    lblStatus->show();
     FCancel = [stop] { stop->store(true); };
     Started();
     RunInBackground<QString>(

@@ -81,7 +81,7 @@ QString StatusHtml(const TFunctionProperties& p, int n)
     const QString status = p.Status == TFunctionStatus::Tautology       ? QStringLiteral("тождественно истинна")
                            : p.Status == TFunctionStatus::Contradiction ? QStringLiteral("тождественно ложна")
                                                                         : QStringLiteral("выполнима");
-    return QStringLiteral("<p>Функция <b>%1</b>: f = 1 на %2 наборах из %3 = %4.</p>")
+    return QStringLiteral("<p>Функция <b>%1</b>. Наборов, на которых f = 1: %2 из %3 = %4.</p>")
         .arg(status, QString::number(p.TrueRows), PowerOfTwoHtml(n), QString::number(p.Rows));
 }
 
