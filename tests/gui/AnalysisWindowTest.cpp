@@ -315,7 +315,7 @@ private slots:
             WaitIdle(forms->Pcnf);
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
-            QCOMPARE(file.readAll().toStdString(), expected);
+            QCOMPARE(file.readAll().toStdString(), expected + "\n");
         }
     }
 

@@ -256,7 +256,9 @@ void TFormPanel::SaveTo(const QString& path)
                 return file.errorString();
             TFileSink sink(file, *stop, *gone);
             try {
+                // As kestravin-cli --form writes it: the form, then a newline.
                 form(notation, sink);
+                sink.Write("\n", 1);
             } catch (const TStopped&) {
                 file.cancelWriting();
                 return stop->load() || gone->load() ? QString() : file.errorString();
