@@ -11,7 +11,9 @@
 #include "FunctionInput.h"
 #include "KarnaughMap.h"
 #include "KarnaughTab.h"
+#include "Minimizer.h"
 #include "PerfectForms.h"
+#include "PrimeImplicants.h"
 #include "PropertiesTab.h"
 #include "RowSetModel.h"
 #include "RowSetTab.h"
@@ -33,6 +35,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -330,6 +333,69 @@ private slots:
         QCOMPARE(text.count(QStringLiteral(" \u2228 ")), 999 + 0);
     }
 
+    void minimalFormsAreTheCores()
+    {
+        TAnalysisWindow* window = OpenOn(QStringLiteral("A&B|A&C|B&C|!A&!B&!C&D"));
+        window->Tabs->setCurrentWidget(window->Forms);
+        TFormsTab* forms = window->Forms;
+        const auto table = W->TableModel()->Table();
+        struct TCase {
+            TFormPanel* Panel;
+            TMinimalForm Form;
+            TFormKind Kind;
+        };
+        const TCase cases[] = {{forms->Mdnf, MinimalDnf(*table, TSearchControl()), TFormKind::Dnf},
+                               {forms->Mcnf, MinimalCnf(*table, TSearchControl()), TFormKind::Cnf}};
+        for (const TCase& c : cases) {
+            QTRY_VERIFY_WITH_TIMEOUT(!c.Panel->Progress->isVisible(), 20000);
+            WaitIdle(c.Panel);
+            QVERIFY(c.Form.Proven);
+            QCOMPARE(c.Panel->lblNote->text(), QStringLiteral("минимальность доказана (литералов: %1)").arg(c.Form.Literals));
+            const std::string expected = Written([&](TByteSink& sink) {
+                TFormWriter writer(c.Kind, TNotation::Kestravin, table->VariableLetters(), sink);
+                for (const TCube& term : c.Form.Terms)
+                    writer.Term(term);
+                writer.Finish();
+            });
+            QGuiApplication::clipboard()->clear();
+            c.Panel->Copy();
+            QTRY_COMPARE(QGuiApplication::clipboard()->text(), FromUtf8(expected));
+        }
+        // The abbreviated DNF: every prime implicant.
+        QTRY_VERIFY_WITH_TIMEOUT(!forms->Primes->Progress->isVisible(), 20000);
+        std::uint64_t primes = 0;
+        ForEachPrime(table->ResultWords(), table->VariableCount(), -1, [&](const TCube&) { return ++primes, true; });
+        QVERIFY(forms->Primes->lblTitle->text().endsWith(QStringLiteral("простых импликант: %1").arg(primes)));
+    }
+
+    void longMinimisationIsCancelled()
+    {
+        // A pseudo-random function of 14 variables: far from proven in a moment.
+        QString digits;
+        std::uint64_t state = 12345;
+        for (int i = 0; i < (1 << 14); ++i) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            digits += (state >> 62) & 1 ? QLatin1Char('1') : QLatin1Char('0');
+        }
+        TAnalysisWindow* window = Open();
+        window->edVector->setText(digits);
+        window->AnalyseVector();
+        window->Tabs->setCurrentWidget(window->Forms);
+        TFormPanel* mdnf = window->Forms->Mdnf;
+        QVERIFY(mdnf->Progress->isVisible());
+        QVERIFY(mdnf->btnCancel->isVisible());
+        QTest::qWait(300);
+        // The window answers while the search runs.
+        window->Tabs->setCurrentWidget(window->Properties);
+        window->Tabs->setCurrentWidget(window->Forms);
+        QVERIFY(mdnf->Progress->isVisible());
+        QTest::mouseClick(mdnf->btnCancel, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(mdnf->lblNote->text(), QStringLiteral("поиск отменён"), 3000);
+        QVERIFY(!mdnf->btnCopy->isEnabled());
+        // The next search starts.
+        QTRY_VERIFY(window->Forms->Mcnf->btnCancel->isVisible());
+    }
+
     void comparison_data()
     {
         QTest::addColumn<QString>("first");
@@ -488,6 +554,16 @@ private slots:
             }
         }
         QCOMPARE(places.size(), 1 << n);
+    }
+
+    void karnaughGroupsAreTheMinimalForms()
+    {
+        TAnalysisWindow* window = OpenOn(QStringLiteral("!B&!D | C&D | A&B&!C"));
+        window->Tabs->setCurrentWidget(window->Karnaugh);
+        const auto table = W->TableModel()->Table();
+        QCOMPARE(window->Karnaugh->Map->Groups(), MinimalDnf(*table, TSearchControl()).Terms);
+        window->Karnaugh->rbCnf->setChecked(true);
+        QCOMPARE(window->Karnaugh->Map->Groups(), MinimalCnf(*table, TSearchControl()).Terms);
     }
 
     void karnaughAboveSixVariablesAndSaving()

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QThread>
 #include <QToolButton>
@@ -55,7 +56,7 @@ int main(int argc, char** argv)
     TfrmMain main;
     main.move(20, 20);
     main.show();
-    main.edExpression->setText(QStringLiteral("(A|B)&!C | C&D"));
+    main.edExpression->setText(QStringLiteral("!B&!D | C&D | A&B&!C"));
     main.btnCalculateClick(main.btnCalculate);
     ok &= Save(&main, out.filePath(QStringLiteral("main-window.png")));
 
@@ -67,7 +68,7 @@ int main(int argc, char** argv)
     window->Completeness->AddFunction();
     window->Completeness->edFunction->setText(QStringLiteral("(0001 0111)"));
     window->Completeness->AddFunction();
-    window->Comparison->edSecond->setText(QStringLiteral("A&!C | B&!C | D"));
+    window->Comparison->edSecond->setText(QStringLiteral("!B&!D | C&D | A&B"));
     window->RowSet->edFilter->setText(QStringLiteral("!A"));
 
     const char* names[] = {"properties", "completeness", "forms", "comparison", "rows", "karnaugh"};
@@ -78,7 +79,10 @@ int main(int argc, char** argv)
         if (tab == 4)
             window->RowSet->ApplyFilter();
         Settle(200);
-        for (int wait = 0; wait < 200 && window->Forms->Mdnf->IsBusy(); ++wait)
+        // The forms tab: every search and preview ended.
+        for (int wait = 0; wait < 400 && (window->Forms->Mdnf->IsBusy() || window->Forms->Mcnf->IsBusy() ||
+                                          window->Forms->Primes->IsBusy() || window->Forms->Primes->Progress->isVisible());
+             ++wait)
             Settle(50);
         // Tall enough for all six forms.
         window->resize(760, tab == 2 ? 860 : 620);

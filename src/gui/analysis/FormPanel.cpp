@@ -124,12 +124,13 @@ TFormPanel::~TFormPanel()
     FStop->store(true);
 }
 
-void TFormPanel::SetForm(TWriter writer, std::uint64_t terms, const QString& note)
+void TFormPanel::SetForm(TWriter writer, std::uint64_t terms, const QString& note, bool atLeast)
 {
     FWriter = std::move(writer);
     FTerms = terms;
     ++FGeneration;
-    lblTitle->setText(QStringLiteral("<b>%1</b> \u2014 %2: %3").arg(FTitle, FTermWord).arg(terms));
+    const QString count = (atLeast ? QStringLiteral("не менее ") : QString()) + QString::number(terms);
+    lblTitle->setText(QStringLiteral("<b>%1</b> \u2014 %2: %3").arg(FTitle, FTermWord, count));
     lblNote->setText(note);
     lblNote->setVisible(!note.isEmpty());
     Progress->hide();
@@ -144,14 +145,22 @@ void TFormPanel::SetForm(TWriter writer, std::uint64_t terms, const QString& not
     const TWriter form = FWriter;
     Started();
     RunInBackground<TFormPreview>(
-        this, [kind, form] { return PreviewForm(kind, [&](TByteSink& sink) { form(TNotation::Unicode, sink); }); },
-        [this, generation, terms](const TFormPreview& preview) {
+        this,
+        [kind, form] {
+            try {
+                return PreviewForm(kind, [&](TByteSink& sink) { form(TNotation::Unicode, sink); });
+            } catch (...) {
+                // A writer stopped from outside: the panel is being refilled.
+                return TFormPreview{};
+            }
+        },
+        [this, generation, terms, atLeast](const TFormPreview& preview) {
             Ended();
             if (generation != FGeneration)
                 return;
             QString text = preview.Text;
             if (terms > preview.Terms)
-                text += QStringLiteral(" \u2026 ещё %1").arg(terms - preview.Terms);
+                text += QStringLiteral(" \u2026 ещё %1%2").arg(atLeast ? QStringLiteral("не менее ") : QString()).arg(terms - preview.Terms);
             Text->setPlainText(text);
         });
 }
@@ -207,6 +216,8 @@ void TFormPanel::Copy()
                 copied.Text = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
             } catch (const TTooLong&) {
                 copied.TooLong = true;
+            } catch (...) {
+                // A writer stopped from outside: nothing to copy.
             }
             return copied;
         },
@@ -262,6 +273,9 @@ void TFormPanel::SaveTo(const QString& path)
             } catch (const TStopped&) {
                 file.cancelWriting();
                 return stop->load() || gone->load() ? QString() : file.errorString();
+            } catch (...) {
+                file.cancelWriting();
+                return QStringLiteral("запись прервана");
             }
             if (!file.commit())
                 return file.errorString();

@@ -28,8 +28,9 @@ public:
                QWidget* parent);
     ~TFormPanel() override;
 
-    // The form from now on: terms of them, the first few shown once written.
-    void SetForm(TWriter writer, std::uint64_t terms, const QString& note = QString());
+    // The form from now on: terms of them (atLeast: no fewer than that), the
+    // first few shown once written.
+    void SetForm(TWriter writer, std::uint64_t terms, const QString& note = QString(), bool atLeast = false);
     // No form: the note says why; Copy and Save are off.
     void SetUnavailable(const QString& note);
     // Waiting for a background search: a progress bar and, when cancel is

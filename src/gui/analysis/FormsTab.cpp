@@ -1,7 +1,10 @@
 #include "FormsTab.h"
 
+#include "BackgroundJob.h"
 #include "FormPanel.h"
+#include "Minimizer.h"
 #include "PerfectForms.h"
+#include "PrimeImplicants.h"
 #include "TruthTable.h"
 #include "Zhegalkin.h"
 
@@ -9,7 +12,74 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <mutex>
+
+// Shared by the GUI thread and the one search running at a time.
+struct TSearchState {
+    // Set when the function changes or the window goes: ends the search and
+    // any writer of the primes (a preview, a Copy, a Save) at once.
+    std::atomic<bool> Stop{false};
+    // The running search's own flag: the user's Cancel, or Stop.
+    std::atomic<bool> CancelStage{false};
+
+    void StopAll()
+    {
+        Stop.store(true);
+        CancelStage.store(true);
+    }
+    std::mutex Lock;
+    int Stage = -1;  // 0 minimal DNF, 1 minimal CNF, 2 the primes; -1 none running
+    TSearchControl::TClock::time_point Started;
+    TSearchProgress Progress;
+};
+
+namespace {
+
+enum { stMdnf, stMcnf, stPrimes, stDone };
+
+struct TSearchOutcome {
+    bool Cancelled = false;
+    TMinimalForm Form;
+    std::uint64_t Primes = 0;
+    bool AllPrimes = true;  // false: the count stopped at the time limit
+    QString Error;
+};
+
+// Polled by the primes' count and by a primes' writer.
+class TStopControl : public TSearchControl {
+public:
+    explicit TStopControl(const std::atomic<bool>& stop) { Cancel = &stop; }
+};
+
+QString PhaseText(const TSearchProgress& p)
+{
+    switch (p.Phase) {
+    case TSearchPhase::Primes: return QStringLiteral("поиск простых импликант: найдено %1").arg(p.Steps);
+    case TSearchPhase::Reduce: return QStringLiteral("сокращение импликантной матрицы");
+    case TSearchPhase::Cover:
+        return p.Best < 0 ? QStringLiteral("поиск покрытия")
+                          : QStringLiteral("поиск покрытия: лучшее %1 литералов, нижняя граница %2").arg(p.Best).arg(p.Bound);
+    case TSearchPhase::Heuristic:
+        return p.Best < 0 ? QStringLiteral("эвристический поиск")
+                          : QStringLiteral("эвристический поиск: лучшее %1 литералов").arg(p.Best);
+    }
+    return QString();
+}
+
+TFormPanel::TWriter TermsWriter(TFormKind kind, std::vector<TCube> terms, std::string letters)
+{
+    return [kind, terms = std::move(terms), letters = std::move(letters)](TNotation notation, TByteSink& sink) {
+        TFormWriter writer(kind, notation, letters, sink);
+        for (const TCube& term : terms)
+            writer.Term(term);
+        writer.Finish();
+    };
+}
+
+}  // namespace
 
 TFormsTab::TFormsTab(QWidget* parent) : TAnalysisTab(parent)
 {
@@ -49,9 +119,17 @@ TFormsTab::TFormsTab(QWidget* parent) : TAnalysisTab(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(scroll, 1);
+
+    FProgressTimer = new QTimer(this);
+    FProgressTimer->setInterval(100);
+    connect(FProgressTimer, &QTimer::timeout, this, &TFormsTab::ShowProgress);
 }
 
-TFormsTab::~TFormsTab() = default;
+TFormsTab::~TFormsTab()
+{
+    if (FSearch)
+        FSearch->StopAll();
+}
 
 TNotation TFormsTab::Notation() const
 {
@@ -77,7 +155,129 @@ void TFormsTab::ShowFunction(const TAnalysedFunctionPtr& function)
 
 void TFormsTab::StartMinimisation()
 {
-    const QString unavailable = QStringLiteral("недоступно: минимизация ещё не встроена в эту сборку");
+    if (FSearch)
+        FSearch->StopAll();
+    FSearch = std::make_shared<TSearchState>();
+    const QString waiting = QStringLiteral("ждёт своей очереди");
     for (TFormPanel* panel : {Primes, Mdnf, Mcnf})
-        panel->SetUnavailable(unavailable);
+        panel->SetSearching(waiting, nullptr);
+    StartSearch(stMdnf);
+}
+
+void TFormsTab::StartSearch(int stage)
+{
+    const std::shared_ptr<TSearchState> state = FSearch;
+    if (stage == stDone) {
+        FProgressTimer->stop();
+        return;
+    }
+    TFormPanel* panel = stage == stMdnf ? Mdnf : stage == stMcnf ? Mcnf : Primes;
+    {
+        std::lock_guard<std::mutex> lock(state->Lock);
+        state->Stage = stage;
+        state->Started = TSearchControl::TClock::now();
+        state->Progress = TSearchProgress{};
+    }
+    state->CancelStage.store(false);
+    panel->SetSearching(QStringLiteral("идёт поиск\u2026"), [state] { state->CancelStage.store(true); });
+    FProgressTimer->start();
+
+    const std::shared_ptr<const TTruthTable> table = FFunction->Table;
+    RunInBackground<TSearchOutcome>(
+        this,
+        [state, stage, table] {
+            TSearchOutcome outcome;
+            TSearchControl control;
+            control.Cancel = &state->CancelStage;
+            control.Deadline = state->Started + std::chrono::seconds(TimeLimitSeconds);
+            control.Progress = [&](const TSearchProgress& progress) {
+                std::lock_guard<std::mutex> lock(state->Lock);
+                state->Progress = progress;
+            };
+            try {
+                if (stage == stPrimes) {
+                    std::uint64_t count = 0;
+                    ForEachPrime(table->ResultWords(), table->VariableCount(), -1, [&](const TCube&) {
+                        if (++count % 4096 == 0) {
+                            control.CheckCancel();
+                            if (control.Expired()) {
+                                outcome.AllPrimes = false;
+                                return false;
+                            }
+                            control.Report({TSearchPhase::Primes, count, -1, -1});
+                        }
+                        return true;
+                    }, &control);
+                    outcome.Primes = count;
+                } else {
+                    outcome.Form = stage == stMdnf ? MinimalDnf(*table, control) : MinimalCnf(*table, control);
+                }
+            } catch (const ESearchCancelled&) {
+                outcome.Cancelled = true;
+            } catch (const std::exception& e) {
+                outcome.Error = QString::fromUtf8(e.what());
+            }
+            return outcome;
+        },
+        [this, state, stage, panel, table](const TSearchOutcome& outcome) {
+            if (state != FSearch)
+                return;
+            if (!outcome.Error.isEmpty()) {
+                panel->SetUnavailable(QStringLiteral("поиск не удался: %1").arg(outcome.Error));
+            } else if (outcome.Cancelled) {
+                panel->SetUnavailable(QStringLiteral("поиск отменён"));
+            } else if (stage == stPrimes) {
+                const std::shared_ptr<TSearchState> search = state;
+                panel->SetForm(
+                    [table, search](TNotation notation, TByteSink& sink) {
+                        // A pass per number of literals gives the primes in their written order.
+                        const TStopControl control(search->Stop);
+                        TFormWriter writer(TFormKind::Dnf, notation, table->VariableLetters(), sink);
+                        for (int literals = 0; literals <= table->VariableCount(); ++literals)
+                            ForEachPrime(table->ResultWords(), table->VariableCount(), literals, [&](const TCube& prime) {
+                                writer.Term(prime);
+                                return true;
+                            }, &control);
+                        writer.Finish();
+                    },
+                    outcome.Primes,
+                    outcome.AllPrimes ? QString()
+                                      : QStringLiteral("подсчёт остановлен через %1 с: простых импликант не менее %2")
+                                            .arg(TimeLimitSeconds)
+                                            .arg(outcome.Primes),
+                    !outcome.AllPrimes);
+            } else {
+                const TMinimalForm& form = outcome.Form;
+                const QString note =
+                    form.Proven ? QStringLiteral("минимальность доказана (литералов: %1)").arg(form.Literals)
+                                : QStringLiteral("минимальность не доказана: найдено %1 литералов, нижняя граница %2")
+                                      .arg(form.Literals)
+                                      .arg(form.LowerBound);
+                const TFormKind kind = stage == stMdnf ? TFormKind::Dnf : TFormKind::Cnf;
+                panel->SetForm(TermsWriter(kind, form.Terms, table->VariableLetters()), form.Terms.size(), note);
+            }
+            StartSearch(stage + 1);
+        });
+}
+
+void TFormsTab::ShowProgress()
+{
+    if (!FSearch)
+        return;
+    TSearchState& state = *FSearch;
+    int stage;
+    TSearchControl::TClock::time_point started;
+    TSearchProgress progress;
+    {
+        std::lock_guard<std::mutex> lock(state.Lock);
+        stage = state.Stage;
+        started = state.Started;
+        progress = state.Progress;
+    }
+    if (stage < 0 || stage >= stDone)
+        return;
+    TFormPanel* panel = stage == stMdnf ? Mdnf : stage == stMcnf ? Mcnf : Primes;
+    const double elapsed = std::chrono::duration<double>(TSearchControl::TClock::now() - started).count();
+    const int permille = std::min(1000, static_cast<int>(elapsed * 1000 / TimeLimitSeconds));
+    panel->SetProgress(permille, QStringLiteral("%1 (%2 с из %3)").arg(PhaseText(progress)).arg(elapsed, 0, 'f', 1).arg(TimeLimitSeconds));
 }

@@ -6,8 +6,12 @@
 #include "AnalysisTab.h"
 #include "Notation.h"
 
+#include <memory>
+
 class QComboBox;
+class QTimer;
 class TFormPanel;
+struct TSearchState;
 
 class TFormsTab : public TAnalysisTab {
 public:
@@ -17,6 +21,11 @@ public:
     void ShowFunction(const TAnalysedFunctionPtr& function) override;
 
     TNotation Notation() const;
+
+    // Each search (minimal DNF, then minimal CNF, then the count of the
+    // prime implicants) runs in the background under this limit; past it the
+    // best answer found is shown, labelled as not proven.
+    static constexpr int TimeLimitSeconds = 10;
 
     QComboBox* cbNotation;
     TFormPanel* Pdnf;
@@ -28,6 +37,12 @@ public:
 
 private:
     void StartMinimisation();
+    void StartSearch(int stage);
+    void ShowProgress();
 
     TAnalysedFunctionPtr FFunction;
+    // The searches of the current function; replaced, and the old ones told
+    // to stop, when the function changes.
+    std::shared_ptr<TSearchState> FSearch;
+    QTimer* FProgressTimer;
 };

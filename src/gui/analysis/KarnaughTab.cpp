@@ -1,7 +1,11 @@
 #include "KarnaughTab.h"
 
+#include "FormWriter.h"
 #include "KarnaughMap.h"
 #include "MessageBoxes.h"
+#include "Minimizer.h"
+#include "TableTextWriter.h"
+#include "TextbookText.h"
 #include "TruthTable.h"
 
 #include <QFileDialog>
@@ -22,6 +26,7 @@ TKarnaughTab::TKarnaughTab(QWidget* parent) : TAnalysisTab(parent)
     lblNote = new QLabel(this);
     lblNote->setObjectName(QStringLiteral("lblKarnaughNote"));
     lblNote->setWordWrap(true);
+    lblNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Map = new TKarnaughMap(this);
     Scroll = new QScrollArea(this);
     Scroll->setWidget(Map);
@@ -65,8 +70,19 @@ void TKarnaughTab::Redraw()
         Map->SetMap(nullptr, {}, false);
         return;
     }
-    lblNote->setText(QStringLiteral("Контуры недоступны: минимизация ещё не встроена в эту сборку."));
-    Map->SetMap(FFunction->Table, {}, rbCnf->isChecked());
+    // Six variables minimise in well under a millisecond: on the spot.
+    const bool clauses = rbCnf->isChecked();
+    const TTruthTable& table = *FFunction->Table;
+    const TMinimalForm form = clauses ? MinimalCnf(table, TSearchControl()) : MinimalDnf(table, TSearchControl());
+    std::string text;
+    TStringSink sink(text);
+    TFormWriter writer(clauses ? TFormKind::Cnf : TFormKind::Dnf, TNotation::Unicode, table.VariableLetters(), sink);
+    for (const TCube& term : form.Terms)
+        writer.Term(term);
+    writer.Finish();
+    lblNote->setText(QStringLiteral("%1: f = %2").arg(clauses ? QStringLiteral("Минимальная КНФ") : QStringLiteral("Минимальная ДНФ"),
+                                                     FormulaOverlined(text)));
+    Map->SetMap(FFunction->Table, form.Terms, clauses);
     Map->resize(Map->sizeHint());
 }
 
