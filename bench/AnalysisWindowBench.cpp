@@ -3,6 +3,7 @@
 // a form's preview (its text set into the view). Peak memory of the
 // process is reported alongside.
 #include "AnalysisWindow.h"
+#include "ExpressionEdit.h"
 #include "FormPanel.h"
 #include "FormsTab.h"
 #include "KestravinApplication.h"

@@ -6,6 +6,7 @@
 #include "DualFormula.h"
 #include "CompletenessTab.h"
 #include "Equivalence.h"
+#include "ExpressionEdit.h"
 #include "FormPanel.h"
 #include "FormsTab.h"
 #include "FunctionInput.h"
@@ -74,7 +75,9 @@ struct TShownError {
     int SelStart = -1, SelLength = -1;
 };
 
-TShownError WhenErrorBox(QLineEdit* field, const std::function<void()>& action)
+// TField: a QLineEdit, or the main window's own expression box.
+template <class TField>
+TShownError WhenErrorBox(TField* field, const std::function<void()>& action)
 {
     TShownError shown;
     WhenModal([&](QWidget* modal) {
@@ -84,8 +87,8 @@ TShownError WhenErrorBox(QLineEdit* field, const std::function<void()>& action)
             box->button(QMessageBox::Ok)->click();
     });
     action();
-    shown.SelStart = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
-    shown.SelLength = field->hasSelectedText() ? field->selectionLength() : 0;
+    shown.SelStart = int(field->hasSelectedText() ? field->selectionStart() : field->cursorPosition());
+    shown.SelLength = int(field->hasSelectedText() ? field->selectionLength() : 0);
     return shown;
 }
 

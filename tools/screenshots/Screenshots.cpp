@@ -3,6 +3,7 @@
 // PNG. Run by scripts/screenshots.sh on a private X server.
 // Usage: kestravin-screenshots <output directory>
 #include "AnalysisWindow.h"
+#include "ExpressionEdit.h"
 #include "ComparisonTab.h"
 #include "CompletenessTab.h"
 #include "FormPanel.h"
