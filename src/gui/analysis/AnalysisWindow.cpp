@@ -52,6 +52,8 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     lblFunction->setObjectName(QStringLiteral("lblFunction"));
     lblFunction->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblFunction->setTextFormat(Qt::PlainText);
+    // A long expression is cut at the window's edge instead of widening it.
+    lblFunction->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblStale = new QLabel(QStringLiteral("Выражение изменено после вычисления: анализ показывает прежнюю таблицу. "
                                          "Нажмите «Вычислить», чтобы обновить его."),
                           this);
@@ -178,6 +180,7 @@ void TAnalysisWindow::SetFunction(TAnalysedFunctionPtr function, const QString& 
     FStale = false;
     lblStale->hide();
     lblFunction->setText(caption);
+    lblFunction->setToolTip(caption);
     Pages->setCurrentWidget(Tabs);
     FOutdated = {Properties, Completeness, Forms, Comparison, RowSet, Karnaugh};
     RefreshCurrentTab();
