@@ -150,14 +150,3 @@ void BM_SetPreview26(benchmark::State& state)
 BENCHMARK(BM_SetPreview26)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TKestravinApplication application(argc, argv);
-    application.SetTitle(QStringLiteral("Kestravin"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

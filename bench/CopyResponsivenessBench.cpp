@@ -88,14 +88,3 @@ void BM_Copy22Responsiveness(benchmark::State& state)
 BENCHMARK(BM_Copy22Responsiveness)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TKestravinApplication application(argc, argv);
-    application.SetTitle(QStringLiteral("Kestravin"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

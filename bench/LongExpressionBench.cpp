@@ -201,14 +201,3 @@ void BM_EventLoopDuring10MBCalculate26(benchmark::State& state)
 BENCHMARK(BM_EventLoopDuring10MBCalculate26)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TKestravinApplication application(argc, argv);
-    application.SetTitle(QStringLiteral("Kestravin"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

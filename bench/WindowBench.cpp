@@ -93,14 +93,3 @@ void BM_Copy22(benchmark::State& state)
 BENCHMARK(BM_Copy22)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TKestravinApplication application(argc, argv);
-    application.SetTitle(QStringLiteral("Kestravin"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

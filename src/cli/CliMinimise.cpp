@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "AbbreviatedDnf.h"
 #include "CbcCoverSolver.h"
 #include "ExactCover.h"
 #include "FormWriter.h"
@@ -17,10 +18,6 @@
 namespace {
 
 constexpr int kInterrupted = 130;
-// Primes held at once to write them sorted; a function with more is written
-// in one pass per number of literals instead.
-constexpr std::size_t kHeldPrimes = std::size_t{1} << 20;
-
 std::atomic<bool> Interrupted{false};
 
 extern "C" void OnInterrupt(int) { Interrupted.store(true); }
@@ -44,24 +41,6 @@ private:
     struct sigaction FPrevious {};
 };
 
-void WritePrimes(const TTruthTable& table, TNotation notation, TByteSink& out)
-{
-    const std::vector<std::uint64_t>& words = table.ResultWords();
-    const int n = table.VariableCount();
-    TFormWriter writer(TFormKind::Dnf, notation, table.VariableLetters(), out);
-    std::vector<TCube> primes;
-    if (CollectPrimes(words, n, kHeldPrimes, primes)) {
-        for (const TCube& prime : primes) writer.Term(prime);
-    } else {
-        for (int literals = 0; literals <= n; ++literals)
-            ForEachPrime(words, n, literals, [&](const TCube& prime) {
-                writer.Term(prime);
-                return true;
-            });
-    }
-    writer.Finish();
-}
-
 }  // namespace
 
 bool IsMinimiseForm(const std::string& form) { return form == "primes" || form == "mdnf" || form == "mcnf"; }
@@ -70,7 +49,7 @@ int WriteMinimiseForm(const std::string& form, const TTruthTable& table, TNotati
                       TByteSink& out, const std::function<void(std::string_view)>& note)
 {
     if (form == "primes") {
-        WritePrimes(table, notation, out);
+        WriteAbbreviatedDnf(table, notation, out);
         out.Write("\n", 1);
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "FormsTab.h"
 
+#include "AbbreviatedDnf.h"
 #include "BackgroundJob.h"
 #include "FormPanel.h"
 #include "Minimizer.h"
@@ -230,15 +231,8 @@ void TFormsTab::StartSearch(int stage)
                 const std::shared_ptr<TSearchState> search = state;
                 panel->SetForm(
                     [table, search](TNotation notation, TByteSink& sink) {
-                        // A pass per number of literals gives the primes in their written order.
                         const TStopControl control(search->Stop);
-                        TFormWriter writer(TFormKind::Dnf, notation, table->VariableLetters(), sink);
-                        for (int literals = 0; literals <= table->VariableCount(); ++literals)
-                            ForEachPrime(table->ResultWords(), table->VariableCount(), literals, [&](const TCube& prime) {
-                                writer.Term(prime);
-                                return true;
-                            }, &control);
-                        writer.Finish();
+                        WriteAbbreviatedDnf(*table, notation, sink, &control);
                     },
                     outcome.Primes,
                     outcome.AllPrimes ? QString()
