@@ -115,8 +115,11 @@ else
 fi
 
 echo "== Minimisation in process, one thread (Google Benchmark, median of 5; the built-in search once)"
-"$build/bench/minimise_bench" --benchmark_filter='BM_Primes|BM_MinimalDnf|BM_Heuristic' --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true --benchmark_format=csv 2> /dev/null > "$tmp/minimise.csv"
+# Apart, since the CSV reporter takes no counter that the first benchmark of a run lacks.
+for filter in 'BM_Primes|BM_MinimalDnf' 'BM_Heuristic'; do
+  "$build/bench/minimise_bench" --benchmark_filter="$filter" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2> /dev/null
+done > "$tmp/minimise.csv"
 for name in BM_Primes/12 BM_Primes/16 BM_Primes/18 BM_MinimalDnf/6 BM_MinimalDnf/8 BM_Heuristic16/iterations:3; do
   printf '%-22s %10s ms\n' "$name" "$(bench_ms "$tmp/minimise.csv" "$name/real_time_median")"
 done

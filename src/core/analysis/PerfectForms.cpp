@@ -1,6 +1,7 @@
 #include "PerfectForms.h"
 
 #include <cstring>
+#include <immintrin.h>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 namespace {
 
 constexpr std::size_t kChunk = 32;
+// Slack kept behind every padded text and in the buffer: the widest move.
+constexpr std::size_t kSlack = 64;
 constexpr std::size_t kBufferSize = 1 << 20;
 
-// Copies in whole chunks: both sides keep kChunk bytes of slack, so the tail
+// Copies in whole chunks: both sides keep kSlack bytes of slack, so the tail
 // may be overwritten and the copy stays a few vector moves.
 inline char* CopyChunks(char* to, const char* from, std::size_t size)
 {
@@ -27,7 +30,7 @@ struct TPadded {
     void Seal()
     {
         Size = Text.size();
-        Text.resize(Size + kChunk);
+        Text.resize(Size + kSlack);
     }
 };
 
@@ -54,6 +57,36 @@ private:
     std::string_view FJoiner;
     bool FCnf;
 };
+
+// The terms of one word's rows in bits: each the word's prefix, then the
+// suffix of its row. Most prefixes and suffixes fit one 64-byte move, so
+// where the CPU has them a term is two stores.
+__attribute__((target("avx512f"))) inline char* Copy512(char* to, const char* from, std::size_t size)
+{
+    for (std::size_t o = 0; o < size; o += kSlack) _mm512_storeu_si512(to + o, _mm512_loadu_si512(from + o));
+    return to + size;
+}
+
+__attribute__((target("avx512f"))) char* WriteTerms512(char* out, std::uint64_t bits, const TPadded& prefix,
+                                                       const TPadded* suffix)
+{
+    for (; bits != 0; bits &= bits - 1) {
+        const TPadded& tail = suffix[__builtin_ctzll(bits)];
+        out = Copy512(out, prefix.Text.data(), prefix.Size);
+        out = Copy512(out, tail.Text.data(), tail.Size);
+    }
+    return out;
+}
+
+char* WriteTerms(char* out, std::uint64_t bits, const TPadded& prefix, const TPadded* suffix)
+{
+    for (; bits != 0; bits &= bits - 1) {
+        const TPadded& tail = suffix[__builtin_ctzll(bits)];
+        out = CopyChunks(out, prefix.Text.data(), prefix.Size);
+        out = CopyChunks(out, tail.Text.data(), tail.Size);
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -105,6 +138,7 @@ std::uint64_t WritePerfectForm(const TTruthTable& table, TFormKind kind, TNotati
         }
     };
 
+    const bool wide = __builtin_cpu_supports("avx512f");
     std::vector<char> buffer(kBufferSize + 64 * 1024);
     char* out = buffer.data();
     char* const limit = buffer.data() + kBufferSize;
@@ -130,13 +164,8 @@ std::uint64_t WritePerfectForm(const TTruthTable& table, TFormKind kind, TNotati
             out = CopyChunks(out, suffix[p].Text.data(), suffix[p].Size);
             ++terms;
         }
-        const TPadded& later = prefix[1];
-        for (; bits != 0; bits &= bits - 1) {
-            const int p = __builtin_ctzll(bits);
-            out = CopyChunks(out, later.Text.data(), later.Size);
-            out = CopyChunks(out, suffix[p].Text.data(), suffix[p].Size);
-            ++terms;
-        }
+        terms += __builtin_popcountll(bits);
+        out = (wide ? WriteTerms512 : WriteTerms)(out, bits, prefix[1], suffix.data());
         if (out >= limit) {
             sink.Write(buffer.data(), out - buffer.data());
             out = buffer.data();
