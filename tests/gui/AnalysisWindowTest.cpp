@@ -304,7 +304,7 @@ private slots:
             WaitIdle(c.Panel);
             // The core's ¬X, overlined.
             QString unicode = FromUtf8(Written([&](TByteSink& s) { c.Write(TNotation::Unicode, s); }));
-            unicode.replace(QRegularExpression(QStringLiteral("\u00AC([A-Z])")), QStringLiteral("\\1\u0305"));
+            unicode.replace(QRegularExpression(QStringLiteral("\u00AC([A-Z])")), QStringLiteral("\\1\u0304"));
             QCOMPARE(c.Panel->Text->toPlainText(), unicode);
         }
         QVERIFY(forms->Pdnf->lblTitle->text().contains(QStringLiteral("конъюнкций: %1").arg(table->TrueCount())));

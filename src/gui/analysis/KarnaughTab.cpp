@@ -26,6 +26,8 @@ TKarnaughTab::TKarnaughTab(QWidget* parent) : TAnalysisTab(parent)
     lblNote = new QLabel(this);
     lblNote->setObjectName(QStringLiteral("lblKarnaughNote"));
     lblNote->setWordWrap(true);
+    // Rich text: a wrapping label drops the combining overline of plain text.
+    lblNote->setTextFormat(Qt::RichText);
     lblNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Map = new TKarnaughMap(this);
     Scroll = new QScrollArea(this);
@@ -81,7 +83,7 @@ void TKarnaughTab::Redraw()
         writer.Term(term);
     writer.Finish();
     lblNote->setText(QStringLiteral("%1: f = %2").arg(clauses ? QStringLiteral("Минимальная КНФ") : QStringLiteral("Минимальная ДНФ"),
-                                                     FormulaOverlined(text)));
+                                                     FormulaHtml(text)));
     Map->SetMap(FFunction->Table, form.Terms, clauses);
     Map->resize(Map->sizeHint());
 }

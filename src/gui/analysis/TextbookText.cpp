@@ -60,6 +60,9 @@ QString FormulaHtml(std::string_view unicode)
                 html += QLatin1Char(next);
                 html += QStringLiteral("</span>");
                 i += Not.size() + 1;
+                // Two bars side by side would read as one over both, ¬(XY).
+                if (unicode.compare(i, Not.size(), Not) == 0)
+                    html += QChar(0x200A);
                 continue;
             }
         }
@@ -89,7 +92,7 @@ QString FormulaOverlined(std::string_view unicode)
         const std::size_t next = end + Not.size();
         if (next < unicode.size() && unicode[next] >= 'A' && unicode[next] <= 'Z') {
             text += QLatin1Char(unicode[next]);
-            text += QChar(0x0305);
+            text += QChar(0x0304);
             i = next + 1;
         } else {
             text += QChar(0x00AC);

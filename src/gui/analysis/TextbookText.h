@@ -26,8 +26,9 @@ QString LetterList(const QString& letters, const QString& emptyText);
 // any other ¬ kept; HTML special characters escaped.
 QString FormulaHtml(std::string_view unicode);
 
-// The same as plain text: a negated letter gets a combining overline
-// (U+0305), any other ¬ stays. Long forms are shown this way: a view lays
+// The same as plain text: a negated letter gets a combining macron (U+0304,
+// which, unlike the overline, does not join its neighbour's into one bar
+// over both), any other ¬ stays. Long forms are shown this way: a view lays
 // plain text out several times faster than rich text with a span per letter.
 QString FormulaOverlined(std::string_view unicode);
 
