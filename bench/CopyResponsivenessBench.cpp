@@ -3,6 +3,7 @@
 // loop went without handling an event, while another thread posts one every
 // 5 ms as input would arrive. Built against the window library only through
 // its public controls, so the same source measures earlier versions too.
+#include "EventGapMeter.h"
 #include "ExpressionEdit.h"
 #include "KestravinApplication.h"
 #include "frmKestravinMain.h"
@@ -29,32 +30,6 @@ QString AndOfLetters(int count)
     return text;
 }
 
-// Records the longest gap between the events it handles, the first counted
-// from Start.
-class TGapMeter : public QObject {
-public:
-    bool event(QEvent* event) override
-    {
-        if (event->type() != QEvent::User)
-            return QObject::event(event);
-        const qint64 now = FClock.nsecsElapsed();
-        Longest = std::max(Longest, now - FLast);
-        FLast = now;
-        return true;
-    }
-    void Start()
-    {
-        FClock.start();
-        FLast = 0;
-        Longest = 0;
-    }
-    qint64 Longest = 0;
-
-private:
-    QElapsedTimer FClock;
-    qint64 FLast = 0;
-};
-
 void BM_Copy22Responsiveness(benchmark::State& state)
 {
     TfrmMain window;
@@ -66,18 +41,12 @@ void BM_Copy22Responsiveness(benchmark::State& state)
     for (auto _ : state) {
         QGuiApplication::clipboard()->clear();
         meter.Start();
-        std::atomic<bool> done{false};
-        std::thread poster([&] {
-            while (!done.load()) {
-                QCoreApplication::postEvent(&meter, new QEvent(QEvent::User));
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        });
-        window.btnCopy->click();
-        // The events posted meanwhile are handled at the latest here.
-        QCoreApplication::processEvents();
-        done.store(true);
-        poster.join();
+        {
+            const TEventPoster poster(meter);
+            window.btnCopy->click();
+            // The events posted meanwhile are handled at the latest here.
+            QCoreApplication::processEvents();
+        }
         QCoreApplication::processEvents();
         if (QGuiApplication::clipboard()->text().isEmpty())
             state.SkipWithError("nothing copied");
