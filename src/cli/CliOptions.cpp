@@ -6,37 +6,27 @@
 #include <iterator>
 #include <string>
 
-const char* const CliSynopsis =
-    "Usage: kestravin-cli [--digits] [--format FORMAT] [--encoding utf-8|cp1251] [--] EXPRESSION\n"
-    "       kestravin-cli --count [--] EXPRESSION\n"
-    "       kestravin-cli --check [--] EXPRESSION\n"
-    "       kestravin-cli --eval [--] [STATEMENT...]\n"
-    "       kestravin-cli --properties [--] EXPRESSION\n"
-    "       kestravin-cli --form pdnf|pcnf|anf|dual [--notation kestravin|unicode|latex] [--] EXPRESSION\n"
-    "       kestravin-cli --form primes|mdnf|mcnf [--notation kestravin|unicode|latex] [--time-limit SECONDS]\n"
-    "                     [--] EXPRESSION\n"
-    "       kestravin-cli --vector [--] EXPRESSION\n"
-    "       kestravin-cli --equivalent [--] EXPRESSION1 EXPRESSION2\n"
-    "       kestravin-cli --post-table [--] EXPRESSION...\n"
-    "       kestravin-cli --where 1|0 [--digits] [--format FORMAT] [--encoding utf-8|cp1251] [--] EXPRESSION\n"
-    "       kestravin-cli --help\n"
-    "Every command also takes -o FILE.\n";
+// The usage lines, once: the synopsis after a usage error, and the head of --help.
+#define KESTRAVIN_CLI_SYNOPSIS \
+    "Usage: kestravin-cli [--digits] [--format FORMAT] [--encoding utf-8|cp1251] [--] EXPRESSION\n" \
+    "       kestravin-cli --count [--] EXPRESSION\n" \
+    "       kestravin-cli --check [--] EXPRESSION\n" \
+    "       kestravin-cli --eval [--] [STATEMENT...]\n" \
+    "       kestravin-cli --properties [--] EXPRESSION\n" \
+    "       kestravin-cli --form pdnf|pcnf|anf|dual [--notation kestravin|unicode|latex] [--] EXPRESSION\n" \
+    "       kestravin-cli --form primes|mdnf|mcnf [--notation kestravin|unicode|latex] [--time-limit SECONDS]\n" \
+    "                     [--] EXPRESSION\n" \
+    "       kestravin-cli --vector [--] EXPRESSION\n" \
+    "       kestravin-cli --equivalent [--] EXPRESSION1 EXPRESSION2\n" \
+    "       kestravin-cli --post-table [--] EXPRESSION...\n" \
+    "       kestravin-cli --where 1|0 [--digits] [--format FORMAT] [--encoding utf-8|cp1251] [--] EXPRESSION\n" \
+    "       kestravin-cli --help\n" \
+    "Every command also takes -o FILE.\n"
+
+const char* const CliSynopsis = KESTRAVIN_CLI_SYNOPSIS;
 
 const char* const CliHelpText =
-    "Usage: kestravin-cli [--digits] [--format FORMAT] [--encoding utf-8|cp1251] [--] EXPRESSION\n"
-    "       kestravin-cli --count [--] EXPRESSION\n"
-    "       kestravin-cli --check [--] EXPRESSION\n"
-    "       kestravin-cli --eval [--] [STATEMENT...]\n"
-    "       kestravin-cli --properties [--] EXPRESSION\n"
-    "       kestravin-cli --form pdnf|pcnf|anf|dual [--notation kestravin|unicode|latex] [--] EXPRESSION\n"
-    "       kestravin-cli --form primes|mdnf|mcnf [--notation kestravin|unicode|latex] [--time-limit SECONDS]\n"
-    "                     [--] EXPRESSION\n"
-    "       kestravin-cli --vector [--] EXPRESSION\n"
-    "       kestravin-cli --equivalent [--] EXPRESSION1 EXPRESSION2\n"
-    "       kestravin-cli --post-table [--] EXPRESSION...\n"
-    "       kestravin-cli --where 1|0 [--digits] [--format FORMAT] [--encoding utf-8|cp1251] [--] EXPRESSION\n"
-    "       kestravin-cli --help\n"
-    "Every command also takes -o FILE.\n"
+    KESTRAVIN_CLI_SYNOPSIS
     "\n"
     "Truth tables of logical expressions over the variables A to Z with ! & ^ | and\n"
     "parentheses.\n"

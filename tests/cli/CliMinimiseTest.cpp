@@ -2,73 +2,23 @@
 // output and error, its exit status, and Ctrl+C sent to it.
 #include <gtest/gtest.h>
 
-#include <poll.h>
+#include "CliRunner.h"
+
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-struct TRun {
-    std::string Out, Err;
-    int Status = -1;
-};
-
-// Runs the binary; with interruptAfterMs >= 0 it gets SIGINT that long after it starts.
-TRun RunCli(const std::vector<std::string>& args, int interruptAfterMs = -1)
+// With interruptAfterMs >= 0 the run gets SIGINT once it has been quiet that long.
+TRun RunMinimise(const std::vector<std::string>& args, int interruptAfterMs = -1)
 {
-    int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    for (int fd : {out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
-    std::vector<char*> argv{const_cast<char*>(KESTRAVIN_CLI_PATH)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, KESTRAVIN_CLI_PATH, &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("posix_spawn");
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(err[1]);
-    TRun run;
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* texts[2] = {&run.Out, &run.Err};
-    int open = 2;
-    bool interrupted = interruptAfterMs < 0;
-    while (open > 0) {
-        if (poll(fds, 2, interrupted ? -1 : interruptAfterMs) == 0 && !interrupted) {
-            kill(pid, SIGINT);
-            interrupted = true;
-            continue;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-            char buffer[65536];
-            const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-            if (got > 0) texts[i]->append(buffer, static_cast<std::size_t>(got));
-            if (got <= 0) {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    waitpid(pid, &run.Status, 0);
-    return run;
+    return TChild(args, "").Finish(std::string::npos, interruptAfterMs);
 }
 
-int ExitCode(const TRun& run) { return WIFEXITED(run.Status) ? WEXITSTATUS(run.Status) : -1; }
 
 std::string RandomVector(int n, unsigned seed)
 {
@@ -108,7 +58,7 @@ TEST(KestravinCliMinimise, FormsAndTheirRejections)
     for (const TCase& c : cases) {
         std::string shown;
         for (const std::string& arg : c.Args) shown += " '" + arg + "'";
-        const TRun run = RunCli(c.Args);
+        const TRun run = RunMinimise(c.Args);
         EXPECT_EQ(run.Out, c.Out) << shown;
         EXPECT_EQ(run.Err, c.Err) << shown;
         EXPECT_EQ(ExitCode(run), c.Status) << shown;
@@ -122,7 +72,7 @@ TEST(KestravinCliMinimise, FormsAndTheirRejections)
              {"--form", "mdnf", "--time-limit"},
              {"--form", "minimal", "A"},
          }) {
-        const TRun run = RunCli(args);
+        const TRun run = RunMinimise(args);
         EXPECT_EQ(ExitCode(run), 2) << args[1] << " " << args[2];
         EXPECT_EQ(run.Out, "");
     }
@@ -133,15 +83,15 @@ TEST(KestravinCliMinimise, MinimalFormsAreEquivalentAndProven)
     for (int n : {4, 7, 9}) {
         const std::string vector = RandomVector(n, 40 + n);
         for (const char* form : {"mdnf", "mcnf"}) {
-            const TRun run = RunCli({"--form", form, vector});
+            const TRun run = RunMinimise({"--form", form, vector});
             ASSERT_EQ(ExitCode(run), 0) << form << " " << n;
             EXPECT_EQ(run.Err, "") << form << " " << n;
             ASSERT_FALSE(run.Out.empty());
             EXPECT_EQ(run.Out.back(), '\n');
-            const TRun same = RunCli({"--equivalent", vector, run.Out.substr(0, run.Out.size() - 1)});
+            const TRun same = RunMinimise({"--equivalent", vector, run.Out.substr(0, run.Out.size() - 1)});
             EXPECT_NE(same.Out.find("\"equivalent\":true"), std::string::npos) << form << " " << n << same.Out;
             // Deterministic: the same minimum again.
-            EXPECT_EQ(RunCli({"--form", form, vector}).Out, run.Out) << form << " " << n;
+            EXPECT_EQ(RunMinimise({"--form", form, vector}).Out, run.Out) << form << " " << n;
         }
     }
 }
@@ -151,7 +101,7 @@ TEST(KestravinCliMinimise, UnprovenAtTheTimeLimitIsLabelled)
     // 12 variables: no machine proves that in 10 ms.
     const std::string vector = RandomVector(12, 7);
     for (const char* form : {"mdnf", "mcnf"}) {
-        const TRun run = RunCli({"--form", form, "--time-limit", "0.01", vector});
+        const TRun run = RunMinimise({"--form", form, "--time-limit", "0.01", vector});
         EXPECT_EQ(ExitCode(run), 0) << form;
         std::smatch match;
         ASSERT_TRUE(std::regex_match(run.Err, match,
@@ -159,7 +109,7 @@ TEST(KestravinCliMinimise, UnprovenAtTheTimeLimitIsLabelled)
                                                 "граница ([0-9]+)\\.\n")))
             << run.Err;
         EXPECT_LT(std::stoi(match[2]), std::stoi(match[1]));
-        const TRun same = RunCli({"--equivalent", vector, run.Out.substr(0, run.Out.size() - 1)});
+        const TRun same = RunMinimise({"--equivalent", vector, run.Out.substr(0, run.Out.size() - 1)});
         EXPECT_NE(same.Out.find("\"equivalent\":true"), std::string::npos) << form;
     }
 }
@@ -169,7 +119,7 @@ TEST(KestravinCliMinimise, CtrlCEndsTheSearchWithNothingWritten)
     // A 14-variable function: its search runs far longer than the signal takes to come.
     const std::string vector = RandomVector(14, 3);
     for (const char* form : {"mdnf", "mcnf"}) {
-        const TRun run = RunCli({"--form", form, "--time-limit", "100", vector}, 500);
+        const TRun run = RunMinimise({"--form", form, "--time-limit", "100", vector}, 500);
         EXPECT_EQ(ExitCode(run), 130) << form;
         EXPECT_EQ(run.Out, "") << form;
         EXPECT_EQ(run.Err, "") << form;
