@@ -190,19 +190,24 @@ BENCHMARK(BM_Calculate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealT
 
 // Where compiling pays: compile and run once per engine, one thread, for the
 // 100-operator expression over n letters. Args: n, engine.
-void BM_CompileAndRun(benchmark::State& state)
+// Each iteration makes the evaluator afresh (the JIT's compile included) and runs it once.
+void CompileAndRun(benchmark::State& state, const std::string& text, TSliceEngine engine)
 {
-    const std::string text = Over(Expression(1), static_cast<int>(state.range(0)));
     TBitwiseParser parser;
     const TBitwiseProgram program = parser.Compile(text);
     const std::string letters = LettersOf(text);
     std::uint64_t* out = Buffer();
     for (auto _ : state) {
-        const TBitSliceEvaluator evaluator(program, letters,
-                                           TSliceOptions{static_cast<TSliceEngine>(state.range(1)), 1});
+        const TBitSliceEvaluator evaluator(program, letters, TSliceOptions{engine, 1});
         evaluator.Run(out);
         benchmark::ClobberMemory();
     }
+}
+
+void BM_CompileAndRun(benchmark::State& state)
+{
+    CompileAndRun(state, Over(Expression(1), static_cast<int>(state.range(0))),
+                  static_cast<TSliceEngine>(state.range(1)));
 }
 BENCHMARK(BM_CompileAndRun)
     ->ArgNames({"n", "engine"})
@@ -212,17 +217,7 @@ BENCHMARK(BM_CompileAndRun)
 // The million-operator expression at 16 variables, compile and run.
 void BM_MillionAt16(benchmark::State& state)
 {
-    const std::string text = Over(MillionOperators(), 16);
-    TBitwiseParser parser;
-    const TBitwiseProgram program = parser.Compile(text);
-    const std::string letters = LettersOf(text);
-    std::uint64_t* out = Buffer();
-    for (auto _ : state) {
-        const TBitSliceEvaluator evaluator(program, letters,
-                                           TSliceOptions{static_cast<TSliceEngine>(state.range(0)), 1});
-        evaluator.Run(out);
-        benchmark::ClobberMemory();
-    }
+    CompileAndRun(state, Over(MillionOperators(), 16), static_cast<TSliceEngine>(state.range(0)));
 }
 BENCHMARK(BM_MillionAt16)->Arg(kInterpreter)->Arg(kAvx512)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

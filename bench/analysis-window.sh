@@ -19,10 +19,7 @@ start_x
 start_program "$build/src/gui/kestravin"
 memory() { grep -E 'VmHWM|VmRSS' /proc/$app_pid/status | tr -s ' \n' ' '; }
 
-click $EXPRESSION_BOX
-xdotool type --delay 5 "$(cat "$root/bench/expression-26.txt")"
-sleep 0.5
-click $CALCULATE
+calculate "$(cat "$root/bench/expression-26.txt")" 5
 sleep 1
 echo "== The real program under Xvfb, 26 variables"
 echo "after Calculate:              $(memory)"

@@ -80,11 +80,9 @@ int Form(const TCliOptions& options, const TFunctionInput& input, TByteSink& out
         WritePerfectForm(table, form == "pdnf" ? TFormKind::Dnf : TFormKind::Cnf, options.Notation, out);
     } else if (form == "anf") {
         TZhegalkinPolynomial(table).Write(options.Notation, table.VariableLetters(), out);
-    } else if (input.IsVector) {
-        // A vector has no formula to dualise: the dual's perfect DNF.
-        WritePerfectForm(DualTable(table), TFormKind::Dnf, options.Notation, out);
     } else {
-        Put(out, DualFormula(options.Operands.front(), options.Notation));
+        // Only a vector comes here, and it has no formula to dualise: the dual's perfect DNF.
+        WritePerfectForm(DualTable(table), TFormKind::Dnf, options.Notation, out);
     }
     Put(out, "\n");
     return 0;
@@ -114,6 +112,21 @@ int Equivalent(const TTablePtr& first, const TTablePtr& second, TByteSink& out)
         return table->VariableLetters() == letters ? table : std::make_shared<const TTruthTable>(ExtendTable(*table, letters));
     };
     PutEquivalence(CompareFunctions(*over(first), *over(second)), letters, out);
+    return 0;
+}
+
+// The dual's formula from the expression's own code: no table is built.
+int DualOfExpression(const std::string& expression, TNotation notation, TByteSink& out,
+                     const std::function<void(std::string_view)>& reject)
+{
+    TCalculateResult result;
+    TBitwiseProgram code;
+    std::string letters;
+    if (!TTruthTableBuilder::Prepare(expression, result, code, letters)) {
+        reject(result.Message);
+        return kRejected;
+    }
+    Put(out, DualFormula(code, notation) + "\n");
     return 0;
 }
 
@@ -164,6 +177,8 @@ int RunAnalysisCommand(const TCliOptions& options, TByteSink& out,
     if (options.Command == TCliOptions::ccEquivalent && !IsValueVector(options.Operands[0]) &&
         !IsValueVector(options.Operands[1]))
         return EquivalentExpressions(options.Operands[0], options.Operands[1], out, reject);
+    if (options.Command == TCliOptions::ccForm && options.Form == "dual" && !IsValueVector(options.Operands[0]))
+        return DualOfExpression(options.Operands[0], options.Notation, out, reject);
     const TGlyphMode glyphs = options.Command == TCliOptions::ccWhere ? options.Glyphs : TGlyphMode::Digits;
     std::vector<TFunctionInput> inputs;
     for (const std::string& operand : options.Operands) {

@@ -9,10 +9,7 @@ source "$(dirname "$0")/xsession.sh"
 start_x
 start_program "$1"
 
-click $EXPRESSION_BOX
-xdotool type --delay 50 'a&!b'
-sleep 0.3
-click $CALCULATE
+calculate 'a&!b'
 click $ANALYSIS
 
 analysis=$(timeout 30 xdotool search --sync --onlyvisible --name '^Анализ функции' | head -n1) || fail "no analysis window"

@@ -8,10 +8,7 @@ source "$(dirname "$0")/xsession.sh"
 start_x
 start_program "$1"
 
-click $EXPRESSION_BOX
-xdotool type --delay 50 'a&!b'
-sleep 0.3
-click $CALCULATE
+calculate 'a&!b'
 click $COPY
 
 expected=$(printf 'A\tB\tA&!B\r\nЛ\tЛ\tЛ\r\nЛ\tИ\tЛ\r\nИ\tЛ\tИ\r\nИ\tИ\tЛ' | od -An -tx1)

@@ -10,10 +10,7 @@ start_x
 start_program "$1"
 echo "at start:      $(grep -E 'VmHWM|VmRSS' /proc/$app_pid/status | tr -s ' \n' ' ')"
 
-click $EXPRESSION_BOX
-xdotool type --delay 5 'a&b|c^d&!e|(f^g)&h|i&(j^!k)|l&m^n|(o|p)&!q^r&s|t^(u&v)|w&!x^y|z'
-sleep 0.5
-click $CALCULATE
+calculate 'a&b|c^d&!e|(f^g)&h|i&(j^!k)|l&m^n|(o|p)&!q^r&s|t^(u&v)|w&!x^y|z' 5
 click $GRID_BODY
 xdotool key --delay 100 ctrl+End
 sleep 1

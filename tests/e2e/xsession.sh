@@ -32,9 +32,10 @@ wait_for() {
     return 1
 }
 
+# start_x [SCREEN]: SCREEN as Xvfb takes it, 1024x768x24 unless given.
 start_x() {
     # The server picks a free display itself and writes its number to fd 3.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     wait_for 100 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=":$(head -n1 "$work/display")"
@@ -65,6 +66,15 @@ click() {
 }
 
 # Waits up to 10 s for the program to end after Exit; fails unless it ended with 0.
+# calculate TEXT [DELAY]: types TEXT into the expression box (DELAY ms a key,
+# 50 unless given), lets the box settle, and clicks Calculate.
+calculate() {
+    click $EXPRESSION_BOX
+    xdotool type --delay "${2:-50}" "$1"
+    sleep 0.5
+    click $CALCULATE
+}
+
 expect_program_end() {
     for ((i = 0; i < 100; i++)); do
         kill -0 "$app_pid" 2>/dev/null || break

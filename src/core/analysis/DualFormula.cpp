@@ -73,7 +73,12 @@ std::vector<TNode> DualTree(const TBitwiseProgram& program)
 std::string DualFormula(std::string_view expression, TNotation notation)
 {
     TBitwiseParser parser;
-    const std::vector<TNode> nodes = DualTree(parser.Compile(ToEngineBytes(expression)));
+    return DualFormula(parser.Compile(ToEngineBytes(expression)), notation);
+}
+
+std::string DualFormula(const TBitwiseProgram& program, TNotation notation)
+{
+    const std::vector<TNode> nodes = DualTree(program);
     const TNotationGlyphs& g = NotationGlyphs(notation);
     // LaTeX's overline groups what it covers; elsewhere a negation needs a
     // letter or parentheses after it.

@@ -8,10 +8,15 @@
 #include "Notation.h"
 #include "TruthTable.h"
 
+struct TBitwiseProgram;
+
 // expression: one that Calculate accepts (letters, ! & ^ | and parentheses).
 // Parenthesised as the grammar's binding needs, since swapping the operators
 // alone would change the grouping. Any depth: nothing here recurses.
 std::string DualFormula(std::string_view expression, TNotation notation);
+
+// The same from the expression's code, as TBitwiseParser::Compile gives it.
+std::string DualFormula(const TBitwiseProgram& program, TNotation notation);
 
 // The dual function's table: the column reversed and inverted, the same letters.
 TTruthTable DualTable(const TTruthTable& table);
