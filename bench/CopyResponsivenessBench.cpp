@@ -16,19 +16,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "WindowBenchText.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 namespace {
-
-QString AndOfLetters(int count)
-{
-    QString text;
-    for (int i = 0; i < count; ++i)
-        text += (i ? QStringLiteral("&") : QString()) + QChar(u'A' + i);
-    return text;
-}
 
 void BM_Copy22Responsiveness(benchmark::State& state)
 {

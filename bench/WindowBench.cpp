@@ -11,17 +11,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "WindowBenchText.h"
+
 #include <sys/resource.h>
 
 namespace {
-
-QString AndOfLetters(int count)
-{
-    QString text;
-    for (int i = 0; i < count; ++i)
-        text += (i ? QStringLiteral("&") : QString()) + QChar(u'A' + i);
-    return text;
-}
 
 double PeakMiB()
 {

@@ -381,6 +381,15 @@ private:
     }
 
     // Nothing cheaper than the best cover can be reached from here.
+    // Column c's cost less the multipliers of the rows it would cover.
+    double ReducedCost(int c) const
+    {
+        double reduced = double(FCost[c]);
+        for (int r : FRowsOf[c])
+            if (FCovered[r] == 0) reduced -= FU[r];
+        return reduced;
+    }
+
     bool Hopeless(double bound) const { return double(FPartial) + bound > double(FUpper) - 1 + kTolerance; }
 
     // Subgradient steps on the multipliers of the uncovered rows; leaves the
@@ -397,10 +406,7 @@ private:
             for (int r = 0; r < FRows; ++r) subgradient[r] = FCovered[r] == 0 ? 1.0 : 0.0;
             for (int c = 0; c < FColumns; ++c) {
                 if (FState[c] != 0) continue;
-                double reduced = double(FCost[c]);
-                for (int r : FRowsOf[c])
-                    if (FCovered[r] == 0) reduced -= FU[r];
-                FReduced[c] = reduced;
+                const double reduced = FReduced[c] = ReducedCost(c);
                 if (reduced < 0) {
                     bound += reduced;
                     for (int r : FRowsOf[c]) subgradient[r] -= 1;
@@ -429,13 +435,8 @@ private:
                 if (FCovered[r] == 0) FU[r] = std::max(0.0, FU[r] + step * subgradient[r]);
         }
         FU = FBestU;
-        for (int c = 0; c < FColumns; ++c) {
-            if (FState[c] != 0) continue;
-            double reduced = double(FCost[c]);
-            for (int r : FRowsOf[c])
-                if (FCovered[r] == 0) reduced -= FU[r];
-            FReduced[c] = reduced;
-        }
+        for (int c = 0; c < FColumns; ++c)
+            if (FState[c] == 0) FReduced[c] = ReducedCost(c);
         return best;
     }
 
