@@ -76,6 +76,34 @@ TEST(KestravinCliSteps, EveryTopicInEveryFormat)
     EXPECT_NE(plain.Out.find("**Ответ:** f = A\xCC\x84" "B ∨ AB\xCC\x84 ∨ AB\n"), std::string::npos) << plain.Out;
 }
 
+// A textbook formula names its variables x₁…: every topic and the report check
+// their answer against the core's in those names, not in letters.
+TEST(KestravinCliSteps, TextbookNamesInEveryTopic)
+{
+    const TTopicCase cases[] = {
+        {"pdnf", {"x1 → (x2 ≡ ¬x3)"}},
+        {"pcnf", {"x1 → (x2 ≡ ¬x3)"}},
+        {"anf-triangle", {"x1 ∧ x2 ⊕ x3"}},
+        {"anf-coefficients", {"x1 ↓ x2"}},
+        {"anf-pdnf", {"x1 ∨ x2"}},
+        {"post", {"x1 ∧ x2", "x1 ∨ x2", "¬x1"}},
+        {"fictitious", {"x1 ∧ x3 ∨ ¬x1 ∧ x3"}},
+        {"minimise", {"x1 ∧ x2 ∨ ¬x1 ∧ x3 ∨ x2 ∧ x3"}},
+        {"equivalent", {"x1 → x2", "¬x1 ∨ x2"}},
+    };
+    for (const TTopicCase& c : cases) {
+        std::vector<std::string> args = Args(c, "markdown");
+        args.insert(args.begin(), {"--syntax", "textbook"});
+        const TRun run = RunCli(args);
+        EXPECT_EQ(ExitCode(run), 0) << c.Topic << ": " << run.Err;
+        EXPECT_NE(run.Out.find("x"), std::string::npos) << c.Topic;
+    }
+    for (const char* format : {"html", "latex"}) {
+        const TRun report = RunCli({"--syntax", "textbook", "--report", "--format", format, "x1 → (x2 ≡ ¬x3)"});
+        EXPECT_EQ(ExitCode(report), 0) << format << ": " << report.Err;
+    }
+}
+
 TEST(KestravinCliSteps, HtmlIsWellFormed)
 {
     if (!HaveProgram("xmllint")) GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
@@ -122,6 +150,14 @@ TEST(KestravinCliSteps, LatexCompilesWithCyrillic)
                                {dir, path});
         EXPECT_EQ(ExitCode(tex), 0) << c.Topic << ":\n" << tex.Out;
     }
+    // The report adds the Karnaugh map in TikZ and the textbook's names.
+    const std::string report = dir + "/report.tex";
+    ASSERT_EQ(ExitCode(RunCli({"--syntax", "textbook", "--report", "--format", "latex", "-o", report,
+                               "x1 ∧ x2 ∨ ¬x1 ∧ x3 ∨ x2 ∧ x4"})),
+              0);
+    const TRun tex = Shell("cd \"$1\" && pdflatex -no-shell-escape -interaction=nonstopmode -halt-on-error \"$2\"",
+                           {dir, report});
+    EXPECT_EQ(ExitCode(tex), 0) << "report:\n" << tex.Out;
     Shell("rm -r \"$1\"", {dir});
 }
 

@@ -90,7 +90,8 @@ TSolution PerfectFormSteps(const TTruthTable& table, const std::string& input, b
     // The same terms through the core's own writer must spell the core's form.
     std::string mine, core;
     TStringSink mineSink(mine), coreSink(core);
-    TFormWriter writer(cnf ? TFormKind::Cnf : TFormKind::Dnf, TNotation::Kestravin, letters, mineSink);
+    // In the table's own names, as the core writes them (x₁… for a textbook formula).
+    TFormWriter writer(cnf ? TFormKind::Cnf : TFormKind::Dnf, TNotation::Kestravin, table.VariableNames(), mineSink);
     for (const TCube& term : terms) writer.Term(term);
     writer.Finish();
     WritePerfectForm(table, cnf ? TFormKind::Cnf : TFormKind::Dnf, TNotation::Kestravin, coreSink);
