@@ -80,9 +80,9 @@ std::string Unproven(std::int64_t literals, std::int64_t bound)
            ", нижняя граница " + std::to_string(bound) + ".";
 }
 
-// --form mdnf|mcnf --all and --form tdnf|tcnf.
-int WriteFormList(const TCliOptions& options, const TTruthTable& table, TByteSink& out,
-                  const std::function<void(std::string_view)>& note)
+// --form mdnf|mcnf --all and --form tdnf|tcnf; dontCare: the undefined rows, or null.
+int WriteFormList(const TCliOptions& options, const TTruthTable& table, const std::vector<std::uint64_t>* dontCare,
+                  TByteSink& out, const std::function<void(std::string_view)>& note)
 {
     const bool cnf = options.Form == "mcnf" || options.Form == "tcnf";
     const TCoverKind kind = options.Form[0] == 't' ? TCoverKind::Irredundant : TCoverKind::Minimal;
@@ -92,8 +92,13 @@ int WriteFormList(const TCliOptions& options, const TTruthTable& table, TByteSin
         TInterruptGuard guard;
         const TSearchControl control = SearchControl(options.TimeLimit);
         try {
-            list = cnf ? ListCnfs(table.ResultWords(), table.VariableCount(), kind, cap, control)
-                       : ListDnfs(table.ResultWords(), table.VariableCount(), kind, cap, control);
+            const std::vector<std::uint64_t>& words = table.ResultWords();
+            const int n = table.VariableCount();
+            if (dontCare)
+                list = cnf ? ListCnfs(words, *dontCare, n, kind, cap, control)
+                           : ListDnfs(words, *dontCare, n, kind, cap, control);
+            else
+                list = cnf ? ListCnfs(words, n, kind, cap, control) : ListDnfs(words, n, kind, cap, control);
         } catch (const ESearchCancelled&) {
             return kInterrupted;
         }
@@ -133,7 +138,7 @@ int WriteMinimiseForm(const TCliOptions& options, const TTruthTable& table, TByt
         out.Write("\n", 1);
         return 0;
     }
-    if (options.AllForms || form == "tdnf" || form == "tcnf") return WriteFormList(options, table, out, note);
+    if (options.AllForms || form == "tdnf" || form == "tcnf") return WriteFormList(options, table, nullptr, out, note);
     const bool cnf = form == "mcnf";
     TMinimalForm result;
     {
@@ -170,18 +175,18 @@ bool IsDontCareVector(std::string_view input)
 
 bool TakesDontCares(const TCliOptions& options)
 {
-    return options.Command == TCliOptions::ccForm && (options.Form == "mdnf" || options.Form == "mcnf") &&
-           !options.AllForms;
+    return options.Command == TCliOptions::ccForm && IsMinimiseForm(options.Form);
 }
 
 const char* const DontCareRefusal =
-    "Не полностью определённую функцию (вектор с «-» или «*», список с d(…)) принимают только --form mdnf и --form mcnf.";
+    "Не полностью определённую функцию (вектор с «-» или «*», список с d(…)) принимают только "
+    "--form primes, --form mdnf и --form mcnf (и с --all), --form tdnf, --form tcnf и --steps minimise.";
 
 int WriteDontCareForm(const TCliOptions& options, std::string_view vector, TByteSink& out,
                       const std::function<void(std::string_view)>& note,
                       const std::function<void(std::string_view)>& reject, const std::vector<std::string>* names)
 {
-    const bool cnf = options.Form == "mcnf";
+    const bool cnf = options.Form == "mcnf" || options.Form == "tcnf";
     // The undefined rows read as the value the perfect-form fallback leaves out.
     std::string digits(vector);
     for (char& c : digits)
@@ -202,6 +207,13 @@ int WriteDontCareForm(const TCliOptions& options, std::string_view vector, TByte
     std::vector<std::uint64_t> dontCare(table->ResultWords().size(), 0);
     for (std::size_t row = 0; row < vector.size(); ++row)
         if (vector[row] == '-' || vector[row] == '*') dontCare[row >> 6] |= std::uint64_t{1} << (row & 63);
+    if (options.Form == "primes") {
+        WriteAbbreviatedDnf(*table, dontCare, options.Notation, out);
+        out.Write("\n", 1);
+        return 0;
+    }
+    if (options.AllForms || options.Form == "tdnf" || options.Form == "tcnf")
+        return WriteFormList(options, *table, &dontCare, out, note);
     TMinimalForm result;
     {
         TInterruptGuard guard;

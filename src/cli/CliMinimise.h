@@ -30,13 +30,14 @@ int WriteMinimiseForm(const TCliOptions& options, const TTruthTable& table, TByt
 // specified function, не полностью определённая): only 0, 1, - and *, at
 // least one of the last two.
 bool IsDontCareVector(std::string_view input);
-// The commands that take such a function: --form mdnf and --form mcnf.
+// The commands that take such a function: every --form of IsMinimiseForm
+// (with --all too).
 bool TakesDontCares(const TCliOptions& options);
 // What every other command says to one.
 extern const char* const DontCareRefusal;
 
-// --form mdnf|mcnf of the vector (IsDontCareVector holds), as
-// WriteMinimiseForm writes them; a vector of the wrong length goes to
+// --form primes|mdnf|mcnf|tdnf|tcnf (and --all) of the vector
+// (IsDontCareVector holds), as WriteMinimiseForm writes them; a vector of the wrong length goes to
 // reject (status 1). names: the variables' names (a textbook list's), else
 // the letters A, B, ….
 int WriteDontCareForm(const TCliOptions& options, std::string_view vector, TByteSink& out,
