@@ -18,6 +18,7 @@
 #include "analysis/ValueVector.h"
 #include "minimise/Minimizer.h"
 #include "minimise/PrimeImplicants.h"
+#include "solutions/Solutions.h"
 #include "table/ByteSink.h"
 #include "table/TruthTable.h"
 
@@ -175,7 +176,8 @@ bool IsDontCareVector(std::string_view input)
 
 bool TakesDontCares(const TCliOptions& options)
 {
-    return options.Command == TCliOptions::ccForm && IsMinimiseForm(options.Form);
+    return (options.Command == TCliOptions::ccForm && IsMinimiseForm(options.Form)) ||
+           (options.Command == TCliOptions::ccSteps && TopicTakesDontCares(options.StepsTopic));
 }
 
 const char* const DontCareRefusal =
@@ -188,25 +190,9 @@ int WriteDontCareForm(const TCliOptions& options, std::string_view vector, TByte
 {
     const bool cnf = options.Form == "mcnf" || options.Form == "tcnf";
     // The undefined rows read as the value the perfect-form fallback leaves out.
-    std::string digits(vector);
-    for (char& c : digits)
-        if (c == '-' || c == '*') c = cnf ? '1' : '0';
-    std::optional<TTruthTable> table;
-    try {
-        table.emplace(TableFromVector(digits, TGlyphMode::Digits));
-    } catch (const EValueVectorError& e) {
-        reject(e.what());
-        return 1;
-    }
-    if (names && names->size() == static_cast<std::size_t>(table->VariableCount())) {
-        // A textbook list's function keeps its own variables' names.
-        std::vector<std::uint64_t> words = table->ResultWords();
-        std::string letters = table->VariableLetters();
-        table.emplace("f", std::move(letters), *names, TGlyphMode::Digits, std::move(words));
-    }
-    std::vector<std::uint64_t> dontCare(table->ResultWords().size(), 0);
-    for (std::size_t row = 0; row < vector.size(); ++row)
-        if (vector[row] == '-' || vector[row] == '*') dontCare[row >> 6] |= std::uint64_t{1} << (row & 63);
+    std::vector<std::uint64_t> dontCare;
+    const std::shared_ptr<const TTruthTable> table = DontCareTable(vector, cnf ? '1' : '0', names, dontCare, reject);
+    if (!table) return 1;
     if (options.Form == "primes") {
         WriteAbbreviatedDnf(*table, dontCare, options.Notation, out);
         out.Write("\n", 1);
@@ -234,4 +220,31 @@ int WriteDontCareForm(const TCliOptions& options, std::string_view vector, TByte
     }
     if (!result.Proven) note(Unproven(result.Literals, result.LowerBound));
     return 0;
+}
+
+std::shared_ptr<const TTruthTable> DontCareTable(std::string_view vector, char undefinedAs,
+                                                 const std::vector<std::string>* names,
+                                                 std::vector<std::uint64_t>& dontCare,
+                                                 const std::function<void(std::string_view)>& reject)
+{
+    std::string digits(vector);
+    for (char& c : digits)
+        if (c == '-' || c == '*') c = undefinedAs;
+    std::shared_ptr<TTruthTable> table;
+    try {
+        table = std::make_shared<TTruthTable>(TableFromVector(digits, TGlyphMode::Digits));
+    } catch (const EValueVectorError& e) {
+        reject(e.what());
+        return nullptr;
+    }
+    if (names && names->size() == static_cast<std::size_t>(table->VariableCount())) {
+        // A textbook list's function keeps its own variables' names.
+        std::vector<std::uint64_t> words = table->ResultWords();
+        std::string letters = table->VariableLetters();
+        table = std::make_shared<TTruthTable>("f", std::move(letters), *names, TGlyphMode::Digits, std::move(words));
+    }
+    dontCare.assign(table->ResultWords().size(), 0);
+    for (std::size_t row = 0; row < vector.size(); ++row)
+        if (vector[row] == '-' || vector[row] == '*') dontCare[row >> 6] |= std::uint64_t{1} << (row & 63);
+    return table;
 }

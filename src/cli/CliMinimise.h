@@ -3,7 +3,9 @@
 // tdnf and tcnf (every irredundant DNF and CNF).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,3 +46,11 @@ int WriteDontCareForm(const TCliOptions& options, std::string_view vector, TByte
                       const std::function<void(std::string_view)>& note,
                       const std::function<void(std::string_view)>& reject,
                       const std::vector<std::string>* names = nullptr);
+
+// The table of such a vector, its undefined rows read as undefinedAs ('0' or
+// '1'), and in dontCare those rows, a bit per row; null after reject(message)
+// for a vector of the wrong length. names as for WriteDontCareForm.
+std::shared_ptr<const TTruthTable> DontCareTable(std::string_view vector, char undefinedAs,
+                                                 const std::vector<std::string>* names,
+                                                 std::vector<std::uint64_t>& dontCare,
+                                                 const std::function<void(std::string_view)>& reject);
