@@ -30,6 +30,11 @@ public:
     void SetMap(std::shared_ptr<const TTruthTable> table, std::vector<TCube> groups, bool clauses,
                 std::vector<QString> labels = {});
 
+    // The undefined rows (безразличные наборы), a bit per row, drawn as «–»;
+    // empty for none. Kept until set again.
+    void SetUndefined(std::vector<std::uint64_t> rows);
+    bool Undefined(std::uint64_t row) const;
+
     // The largest cell (from MinCell to MaxCell) with which the map, legend
     // aside, fits in size; the widget takes the size that cell gives it.
     void FitTo(const QSize& size);
@@ -74,6 +79,7 @@ private:
     std::shared_ptr<const TTruthTable> FTable;
     std::vector<TCube> FGroups;
     std::vector<QString> FLabels;
+    std::vector<std::uint64_t> FUndefined;
     bool FClauses = false;
     int FCell = 34;
     int FHighlighted = -1;
