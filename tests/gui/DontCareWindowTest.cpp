@@ -16,6 +16,7 @@
 #include "analysis/FormWriter.h"
 #include "frmKestravinMain.h"
 #include "minimise/Minimizer.h"
+#include "solutions/KarnaughDrawing.h"
 #include "solutions/SolutionWriter.h"
 #include "solutions/Solutions.h"
 #include "table/ByteSink.h"
@@ -176,6 +177,13 @@ private slots:
         QCOMPARE(image.pixelColor(white.left() + 3, white.top() + 3), QColor(Qt::white));
         window->Karnaugh->rbCnf->setChecked(true);
         QCOMPARE(map->Groups(), cnf.Terms);
+        // The saved SVG is the core's drawing, the one the report and the steps show.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("map.svg"));
+        QVERIFY(map->SaveSvg(path));
+        QFile svg(path);
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        QCOMPARE(svg.readAll().toStdString(), KarnaughSvg(table, cnf.Terms, true, &kDontCare));
         // A fully defined function next: the map has no «–» left.
         Analyse(window, QStringLiteral("0101000100010001"));
         QVERIFY(!window->Function()->HasDontCares());

@@ -7,7 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgGenerator>
+#include <QSaveFile>
+
+#include "solutions/KarnaughDrawing.h"
 
 #include <algorithm>
 
@@ -415,15 +417,12 @@ bool TKarnaughMap::SavePng(const QString& path, int dpi) const
 
 bool TKarnaughMap::SaveSvg(const QString& path) const
 {
-    QSvgGenerator generator;
-    generator.setFileName(path);
-    generator.setSize(sizeHint());
-    generator.setViewBox(QRect(QPoint(0, 0), sizeHint()));
-    generator.setTitle(QStringLiteral("Карта Карно"));
-    QPainter painter;
-    if (!painter.begin(&generator))
+    if (!FTable)
         return false;
-    painter.fillRect(QRect(QPoint(0, 0), sizeHint()), Qt::white);
-    Paint(painter);
-    return painter.end();
+    const std::string svg = KarnaughSvg(*FTable, FGroups, FClauses, FUndefined.empty() ? nullptr : &FUndefined);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(svg.data(), static_cast<qint64>(svg.size()));
+    return file.commit();
 }

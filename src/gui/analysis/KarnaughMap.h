@@ -56,7 +56,9 @@ public:
     void Paint(QPainter& painter) const;
     // At dpi: the picture on the screen, scaled by dpi / 96, with its resolution recorded.
     bool SavePng(const QString& path, int dpi = DefaultDpi) const;
-    // What the screen shows, in vector form; nothing drawn past the picture's parts.
+    // The core's drawing of the same map and groups (KarnaughSvg), the one the
+    // report and kestravin-cli's steps show: rows the first ⌊n/2⌋ variables,
+    // columns the rest, in one grid.
     bool SaveSvg(const QString& path) const;
 
 protected:
