@@ -151,7 +151,7 @@ void TCliApp::Failure(std::string_view what)
 
 int TCliApp::RunCommand(TCliOptions& options, TFileDescriptorSink& out)
 {
-    // An incompletely specified function: two commands take one, the others say so.
+    // An incompletely specified function: the minimising forms and steps take one, the others say so.
     if (options.Command != TCliOptions::ccEval && options.Command != TCliOptions::ccHelp)
         for (const std::string& operand : options.Operands)
             if (IsDontCareVector(operand)) {
@@ -160,6 +160,8 @@ int TCliApp::RunCommand(TCliOptions& options, TFileDescriptorSink& out)
                     error(DontCareRefusal);
                     return kRejected;
                 }
+                if (options.Command == TCliOptions::ccSteps)
+                    return RunDontCareSteps(options, operand, operand, out, error);
                 return WriteDontCareForm(
                     options, operand, out, [&](std::string_view message) { Note(message, out); }, error);
             }
@@ -185,6 +187,9 @@ int TCliApp::RunCommand(TCliOptions& options, TFileDescriptorSink& out)
                 Error(DontCareRefusal, out);
                 return kRejected;
             }
+            if (options.Command == TCliOptions::ccSteps)
+                return RunDontCareSteps(options, TextbookDigits(function), operand, out,
+                                        [&](std::string_view message) { Error(message, out); }, &function.Variables);
             return WriteDontCareForm(
                 options, TextbookDigits(function), out, [&](std::string_view message) { Note(message, out); },
                 [&](std::string_view message) { Error(message, out); }, &function.Variables);

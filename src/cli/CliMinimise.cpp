@@ -18,6 +18,7 @@
 #include "analysis/ValueVector.h"
 #include "minimise/Minimizer.h"
 #include "minimise/PrimeImplicants.h"
+#include "solutions/Solutions.h"
 #include "table/ByteSink.h"
 #include "table/TruthTable.h"
 
@@ -80,9 +81,9 @@ std::string Unproven(std::int64_t literals, std::int64_t bound)
            ", нижняя граница " + std::to_string(bound) + ".";
 }
 
-// --form mdnf|mcnf --all and --form tdnf|tcnf.
-int WriteFormList(const TCliOptions& options, const TTruthTable& table, TByteSink& out,
-                  const std::function<void(std::string_view)>& note)
+// --form mdnf|mcnf --all and --form tdnf|tcnf; dontCare: the undefined rows, or null.
+int WriteFormList(const TCliOptions& options, const TTruthTable& table, const std::vector<std::uint64_t>* dontCare,
+                  TByteSink& out, const std::function<void(std::string_view)>& note)
 {
     const bool cnf = options.Form == "mcnf" || options.Form == "tcnf";
     const TCoverKind kind = options.Form[0] == 't' ? TCoverKind::Irredundant : TCoverKind::Minimal;
@@ -92,8 +93,13 @@ int WriteFormList(const TCliOptions& options, const TTruthTable& table, TByteSin
         TInterruptGuard guard;
         const TSearchControl control = SearchControl(options.TimeLimit);
         try {
-            list = cnf ? ListCnfs(table.ResultWords(), table.VariableCount(), kind, cap, control)
-                       : ListDnfs(table.ResultWords(), table.VariableCount(), kind, cap, control);
+            const std::vector<std::uint64_t>& words = table.ResultWords();
+            const int n = table.VariableCount();
+            if (dontCare)
+                list = cnf ? ListCnfs(words, *dontCare, n, kind, cap, control)
+                           : ListDnfs(words, *dontCare, n, kind, cap, control);
+            else
+                list = cnf ? ListCnfs(words, n, kind, cap, control) : ListDnfs(words, n, kind, cap, control);
         } catch (const ESearchCancelled&) {
             return kInterrupted;
         }
@@ -133,7 +139,7 @@ int WriteMinimiseForm(const TCliOptions& options, const TTruthTable& table, TByt
         out.Write("\n", 1);
         return 0;
     }
-    if (options.AllForms || form == "tdnf" || form == "tcnf") return WriteFormList(options, table, out, note);
+    if (options.AllForms || form == "tdnf" || form == "tcnf") return WriteFormList(options, table, nullptr, out, note);
     const bool cnf = form == "mcnf";
     TMinimalForm result;
     {
@@ -170,38 +176,30 @@ bool IsDontCareVector(std::string_view input)
 
 bool TakesDontCares(const TCliOptions& options)
 {
-    return options.Command == TCliOptions::ccForm && (options.Form == "mdnf" || options.Form == "mcnf") &&
-           !options.AllForms;
+    return (options.Command == TCliOptions::ccForm && IsMinimiseForm(options.Form)) ||
+           (options.Command == TCliOptions::ccSteps && TopicTakesDontCares(options.StepsTopic));
 }
 
 const char* const DontCareRefusal =
-    "Не полностью определённую функцию (вектор с «-» или «*», список с d(…)) принимают только --form mdnf и --form mcnf.";
+    "Не полностью определённую функцию (вектор с «-» или «*», список с d(…)) принимают только "
+    "--form primes, --form mdnf и --form mcnf (и с --all), --form tdnf, --form tcnf и --steps minimise.";
 
 int WriteDontCareForm(const TCliOptions& options, std::string_view vector, TByteSink& out,
                       const std::function<void(std::string_view)>& note,
                       const std::function<void(std::string_view)>& reject, const std::vector<std::string>* names)
 {
-    const bool cnf = options.Form == "mcnf";
+    const bool cnf = options.Form == "mcnf" || options.Form == "tcnf";
     // The undefined rows read as the value the perfect-form fallback leaves out.
-    std::string digits(vector);
-    for (char& c : digits)
-        if (c == '-' || c == '*') c = cnf ? '1' : '0';
-    std::optional<TTruthTable> table;
-    try {
-        table.emplace(TableFromVector(digits, TGlyphMode::Digits));
-    } catch (const EValueVectorError& e) {
-        reject(e.what());
-        return 1;
+    std::vector<std::uint64_t> dontCare;
+    const std::shared_ptr<const TTruthTable> table = DontCareTable(vector, cnf ? '1' : '0', names, dontCare, reject);
+    if (!table) return 1;
+    if (options.Form == "primes") {
+        WriteAbbreviatedDnf(*table, dontCare, options.Notation, out);
+        out.Write("\n", 1);
+        return 0;
     }
-    if (names && names->size() == static_cast<std::size_t>(table->VariableCount())) {
-        // A textbook list's function keeps its own variables' names.
-        std::vector<std::uint64_t> words = table->ResultWords();
-        std::string letters = table->VariableLetters();
-        table.emplace("f", std::move(letters), *names, TGlyphMode::Digits, std::move(words));
-    }
-    std::vector<std::uint64_t> dontCare(table->ResultWords().size(), 0);
-    for (std::size_t row = 0; row < vector.size(); ++row)
-        if (vector[row] == '-' || vector[row] == '*') dontCare[row >> 6] |= std::uint64_t{1} << (row & 63);
+    if (options.AllForms || options.Form == "tdnf" || options.Form == "tcnf")
+        return WriteFormList(options, *table, &dontCare, out, note);
     TMinimalForm result;
     {
         TInterruptGuard guard;
@@ -222,4 +220,31 @@ int WriteDontCareForm(const TCliOptions& options, std::string_view vector, TByte
     }
     if (!result.Proven) note(Unproven(result.Literals, result.LowerBound));
     return 0;
+}
+
+std::shared_ptr<const TTruthTable> DontCareTable(std::string_view vector, char undefinedAs,
+                                                 const std::vector<std::string>* names,
+                                                 std::vector<std::uint64_t>& dontCare,
+                                                 const std::function<void(std::string_view)>& reject)
+{
+    std::string digits(vector);
+    for (char& c : digits)
+        if (c == '-' || c == '*') c = undefinedAs;
+    std::shared_ptr<TTruthTable> table;
+    try {
+        table = std::make_shared<TTruthTable>(TableFromVector(digits, TGlyphMode::Digits));
+    } catch (const EValueVectorError& e) {
+        reject(e.what());
+        return nullptr;
+    }
+    if (names && names->size() == static_cast<std::size_t>(table->VariableCount())) {
+        // A textbook list's function keeps its own variables' names.
+        std::vector<std::uint64_t> words = table->ResultWords();
+        std::string letters = table->VariableLetters();
+        table = std::make_shared<TTruthTable>("f", std::move(letters), *names, TGlyphMode::Digits, std::move(words));
+    }
+    dontCare.assign(table->ResultWords().size(), 0);
+    for (std::size_t row = 0; row < vector.size(); ++row)
+        if (vector[row] == '-' || vector[row] == '*') dontCare[row >> 6] |= std::uint64_t{1} << (row & 63);
+    return table;
 }

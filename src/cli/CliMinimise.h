@@ -3,7 +3,9 @@
 // tdnf and tcnf (every irredundant DNF and CNF).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,16 +32,25 @@ int WriteMinimiseForm(const TCliOptions& options, const TTruthTable& table, TByt
 // specified function, не полностью определённая): only 0, 1, - and *, at
 // least one of the last two.
 bool IsDontCareVector(std::string_view input);
-// The commands that take such a function: --form mdnf and --form mcnf.
+// The commands that take such a function: every --form of IsMinimiseForm
+// (with --all too).
 bool TakesDontCares(const TCliOptions& options);
 // What every other command says to one.
 extern const char* const DontCareRefusal;
 
-// --form mdnf|mcnf of the vector (IsDontCareVector holds), as
-// WriteMinimiseForm writes them; a vector of the wrong length goes to
+// --form primes|mdnf|mcnf|tdnf|tcnf (and --all) of the vector
+// (IsDontCareVector holds), as WriteMinimiseForm writes them; a vector of the wrong length goes to
 // reject (status 1). names: the variables' names (a textbook list's), else
 // the letters A, B, ….
 int WriteDontCareForm(const TCliOptions& options, std::string_view vector, TByteSink& out,
                       const std::function<void(std::string_view)>& note,
                       const std::function<void(std::string_view)>& reject,
                       const std::vector<std::string>* names = nullptr);
+
+// The table of such a vector, its undefined rows read as undefinedAs ('0' or
+// '1'), and in dontCare those rows, a bit per row; null after reject(message)
+// for a vector of the wrong length. names as for WriteDontCareForm.
+std::shared_ptr<const TTruthTable> DontCareTable(std::string_view vector, char undefinedAs,
+                                                 const std::vector<std::string>* names,
+                                                 std::vector<std::uint64_t>& dontCare,
+                                                 const std::function<void(std::string_view)>& reject);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <vector>
 
+#include "CliMinimise.h"
 #include "CliOptions.h"
 #include "CliSyntax.h"
 #include "analysis/FunctionInput.h"
@@ -48,6 +49,23 @@ int RunReportCommand(const TCliOptions& options, TByteSink& out, const std::func
                                                             std::chrono::duration<double>(options.TimeLimit));
     const std::string text = WriteSolutions(FunctionReport({input.Table, operand}, control), options.StepsFormat,
                                             options.StepsNotation, "Отчёт: анализ функции");
+    out.Write(text.data(), text.size());
+    return 0;
+}
+
+int RunDontCareSteps(const TCliOptions& options, std::string_view vector, const std::string& input, TByteSink& out,
+                     const std::function<void(std::string_view)>& reject, const std::vector<std::string>* names)
+{
+    TStepFunction function;
+    function.Input = input;
+    function.Table = DontCareTable(vector, '0', names, function.DontCare, reject);
+    if (!function.Table) return 1;
+    TSearchControl control;
+    control.Deadline = TSearchControl::TClock::now() + std::chrono::duration_cast<TSearchControl::TClock::duration>(
+                                                            std::chrono::duration<double>(options.TimeLimit));
+    const std::string text =
+        WriteSolutions(SolveTopic(options.StepsTopic, {function}, control), options.StepsFormat, options.StepsNotation,
+                       "Минимизация: ДНФ и КНФ");
     out.Write(text.data(), text.size());
     return 0;
 }

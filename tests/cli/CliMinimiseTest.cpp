@@ -236,13 +236,16 @@ TEST(KestravinCliMinimise, ListsOfForms)
     EXPECT_NE(minimalAll.Out.find(mdnf.Out), std::string::npos);
 }
 
-// Vectors with - or * at the undefined rows: mdnf and mcnf use them, every
-// other command refuses them and says which take one.
+// Vectors with - or * at the undefined rows and lists with d(…): the
+// minimising forms use them, every other command refuses them and says which
+// take one.
 TEST(KestravinCliMinimise, DontCares)
 {
     const std::string refusal =
-        "Не полностью определённую функцию (вектор с «-» или «*», список с d(…)) принимают только --form mdnf и "
-        "--form mcnf.\n";
+        "Не полностью определённую функцию (вектор с «-» или «*», список с d(…)) принимают только --form primes, "
+        "--form mdnf и --form mcnf (и с --all), --form tdnf, --form tcnf и --steps minimise.\n";
+    // Σ(1,3,7,11,15) + d(0,2,5): row 1 joins ¬A¬B through the don't-cares 0 and 2, or ¬AD through 5.
+    const std::string textbook = "-1-10-0100010001";
     const TCase cases[] = {
         {{"--form", "mdnf", "--", "01-1"}, "B\n", "", 0},
         {{"--form", "mcnf", "0*-1"}, "A\n", "", 0},
@@ -253,16 +256,47 @@ TEST(KestravinCliMinimise, DontCares)
         {{"--count", "--", "01-1"}, "", refusal, 1},
         {{"--", "01-1"}, "", refusal, 1},
         {{"--properties", "01-1"}, "", refusal, 1},
-        {{"--form", "primes", "01-1"}, "", refusal, 1},
-        {{"--form", "tdnf", "01-1"}, "", refusal, 1},
-        {{"--form", "mdnf", "--all", "01-1"}, "", refusal, 1},
+        {{"--form", "primes", "01-1"}, "A | B\n", "", 0},
+        {{"--form", "primes", "--", textbook}, "!A&!B | !A&D | C&D\n", "", 0},
+        // A prime on don't-cares alone (¬A¬B¬C here) is no part of the form.
+        {{"--form", "primes", "--", "-0000001"}, "A&B&C\n", "", 0},
+        {{"--form", "tdnf", "--", textbook}, "!A&!B | C&D\n!A&D | C&D\n", "", 0},
+        {{"--form", "mdnf", "--all", "--", textbook}, "!A&!B | C&D\n!A&D | C&D\n", "", 0},
+        {{"--form", "tdnf", "--max-forms", "1", "--", textbook}, "!A&!B | C&D\n", "Всего форм: 2, записано: 1.\n", 0},
+        {{"--form", "mdnf", "--", textbook}, "!A&!B | C&D\n", "", 0},
+        {{"--form", "tcnf", "--", textbook}, "D&(!A|C)\n", "", 0},
+        {{"--form", "mcnf", "--all", "--", textbook}, "D&(!A|C)\n", "", 0},
+        // 0 wherever defined: the one form is the constant.
+        {{"--form", "tdnf", "0--0"}, "A&!A\n", "", 0},
+        {{"--form", "mdnf", "--all", "0-0-"}, "A&!A\n", "", 0},
+        {{"--form", "tdnf", "0110-0-1"}, "A&B | B&!C | !A&!B&C\n", "", 0},
+        {{"--form", "tdnf", "01-1000-1"}, "", "Длина вектора значений должна быть степенью двойки от 2 до 67108864, а не 9.\n", 1},
         {{"--equivalent", "0101", "01-1"}, "", refusal, 1},
+        {{"--check", "01-1"}, "", refusal, 1},
+        {{"--vector", "01-1"}, "", refusal, 1},
+        {{"--where", "1", "01-1"}, "", refusal, 1},
+        {{"--post-table", "0110", "01-1"}, "", refusal, 1},
+        {{"--columns", "all", "01-1"}, "", refusal, 1},
+        {{"--form", "pdnf", "01-1"}, "", refusal, 1},
+        {{"--form", "anf", "01-1"}, "", refusal, 1},
+        {{"--form", "dual", "01-1"}, "", refusal, 1},
+        {{"--steps", "pdnf", "01-1"}, "", refusal, 1},
+        {{"--steps", "post", "01-1"}, "", refusal, 1},
+        {{"--report", "01-1"}, "", refusal, 1},
         // The textbook's list with d(…) and its vector with - are the same function, in its own names.
         {{"--syntax", "textbook", "--form", "mdnf", "Σ(1, 3) + d(2, 7)"}, "x̄₁x₃\n", "", 0},
         {{"--syntax", "textbook", "--form", "mdnf", "--notation", "unicode", "f(a, b, c) = Σ(1, 3) + d(2, 7)"},
          "¬ac\n", "", 0},
         {{"--syntax", "textbook", "--form", "mcnf", "f = (0*-1)"}, "x₁\n", "", 0},
         {{"--syntax", "textbook", "--count", "Σ(1, 3) + d(2, 7)"}, "", refusal, 1},
+        {{"--syntax", "textbook", "--form", "tdnf", "Σ(1, 3, 7, 11, 15) + d(0, 2, 5)"}, "x̄₁x̄₂ ∨ x₃x₄\nx̄₁x₄ ∨ x₃x₄\n", "", 0},
+        {{"--syntax", "textbook", "--form", "primes", "f(a, b, c, d) = Σ(1, 3, 7, 11, 15) + d(0, 2, 5)"},
+         "a\u0304b\u0304 ∨ a\u0304d ∨ cd\n", "", 0},
+        {{"--syntax", "textbook", "--form", "mcnf", "--all", "Σ(1, 3, 7, 11, 15) + d(0, 2, 5)"}, "x₄(x̄₁ ∨ x₃)\n", "", 0},
+        {{"--syntax", "textbook", "--properties", "Σ(1, 3) + d(2, 7)"}, "", refusal, 1},
+        {{"--syntax", "textbook", "--form", "pcnf", "Σ(1, 3) + d(2, 7)"}, "", refusal, 1},
+        {{"--syntax", "textbook", "--steps", "pdnf", "Σ(1, 3) + d(2, 7)"}, "", refusal, 1},
+        {{"--syntax", "textbook", "--report", "f = (01-1)"}, "", refusal, 1},
         {{"--syntax", "textbook", "--form", "mdnf", "x → y"}, "x̄ ∨ y\n", "", 0},
     };
     for (const TCase& c : cases) {

@@ -216,6 +216,45 @@ TEST(KestravinCliSteps, OutputFileAndNoShellEscape)
     Shell("rm -r \"$1\"", {dir});
 }
 
+// The minimisation's steps take a vector with - or * and the textbook list
+// with d(…), in every format; HTML well formed, LaTeX chktex clean.
+TEST(KestravinCliSteps, MinimisationWithDontCares)
+{
+    const std::string dir = TempDir();
+    struct TDontCareCase {
+        std::vector<std::string> Args;
+        std::string Answer;  // in the Markdown, textbook notation
+    };
+    const TDontCareCase cases[] = {
+        {{"--steps", "minimise", "--", "01-1"}, "**Ответ:** f = B"},
+        {{"--steps", "minimise", "--", "-1-10-0100010001"}, "**Ответ:** f = A\xCC\x84" "B\xCC\x84 ∨ CD"},
+        {{"--steps", "minimise", "--syntax", "textbook", "Σ(1,3,7,11,15) + d(0,2,5)"},
+         "**Ответ:** f = A\xCC\x84" "B\xCC\x84 ∨ CD"},
+        {{"--steps", "minimise", "--", "1*00"}, "**Ответ:** f = A\xCC\x84\n"},
+    };
+    for (const TDontCareCase& c : cases) {
+        const TRun markdown = RunCli(c.Args);
+        ASSERT_EQ(ExitCode(markdown), 0) << c.Args.back() << markdown.Err;
+        EXPECT_NE(markdown.Out.find(c.Answer), std::string::npos) << c.Args.back() << markdown.Out;
+        EXPECT_NE(markdown.Out.find("Безразличные наборы"), std::string::npos) << c.Args.back();
+        EXPECT_NE(markdown.Out.find("«–» — безразличный набор"), std::string::npos) << c.Args.back();
+        if (HaveProgram("xmllint")) {
+            std::vector<std::string> args = c.Args;
+            args.insert(args.begin(), {"--format", "html", "-o", dir + "/d.html"});
+            ASSERT_EQ(ExitCode(RunCli(args)), 0) << c.Args.back();
+            const TRun check = Shell("xmllint --noout \"$1\"", {dir + "/d.html"});
+            EXPECT_EQ(ExitCode(check), 0) << c.Args.back() << ": " << check.Err;
+        }
+        if (HaveProgram("chktex")) {
+            std::vector<std::string> args = c.Args;
+            args.insert(args.begin(), {"--format", "latex", "-o", dir + "/d.tex"});
+            ASSERT_EQ(ExitCode(RunCli(args)), 0) << c.Args.back();
+            EXPECT_EQ(Shell("chktex -q \"$1\"", {dir + "/d.tex"}).Out, "") << c.Args.back();
+        }
+    }
+    Shell("rm -r \"$1\"", {dir});
+}
+
 TEST(KestravinCliSteps, ReportOfOneFunction)
 {
     const TRun html = RunCli({"--report", "A&B|!A&C"});

@@ -62,8 +62,8 @@ TEST(KestravinCliTextbook, EveryCommandInTheTextbookNotation)
          1},
         {{"--syntax", "textbook", "--check", "x ∧ 0"}, "", "", "Формула не зависит от переменных: её значение 0.\n", 1},
         {{"--syntax", "textbook", "--count", "Σ(1) + d(0)"}, "", "",
-         "Не полностью определённую функцию (вектор с «-» или «*», список с d(…)) принимают только --form mdnf и "
-         "--form mcnf.\n", 1},
+         "Не полностью определённую функцию (вектор с «-» или «*», список с d(…)) принимают только --form primes, "
+         "--form mdnf и --form mcnf (и с --all), --form tdnf, --form tcnf и --steps minimise.\n", 1},
         {{"--syntax", "textbook", "--form", "pdnf", "--notation", "kestravin", "x1 ∨ x2"}, "", "",
          "Имя переменной x1 не записывается на языке Kestravin: там имя — одна буква. Выберите --notation "
          "textbook, unicode или latex.\n",

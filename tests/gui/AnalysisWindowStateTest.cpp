@@ -21,6 +21,7 @@
 #include "TruthTableModel.h"
 #include "frmKestravinMain.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -37,6 +38,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
+#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -446,22 +448,32 @@ private slots:
         QVERIFY(map->SaveSvg(path));
         QSvgRenderer svg(path);
         QVERIFY(svg.isValid());
-        QImage drawn(map->sizeHint(), QImage::Format_ARGB32);
+        // The saved drawing is the core's, at its own size: its cells are its grey-stroked rectangles.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QRegion cells;
+        int cellCount = 0;
+        for (QXmlStreamReader xml(&file); !xml.atEnd();)
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("rect") &&
+                xml.attributes().value(QStringLiteral("stroke")) == QStringLiteral("#888")) {
+                const auto at = [&](const char* name) { return xml.attributes().value(QLatin1String(name)).toInt(); };
+                cells += QRect(at("x"), at("y"), at("width"), at("height")).adjusted(-2, -2, 2, 2);
+                ++cellCount;
+            }
+        const int n = W->TableModel()->Table()->VariableCount();
+        QCOMPARE(cellCount, 1 << n);
+        Q_UNUSED(map);
+        QImage drawn(svg.defaultSize(), QImage::Format_ARGB32);
         drawn.fill(Qt::white);
         QPainter painter(&drawn);
-        svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(map->sizeHint())));
+        svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(svg.defaultSize())));
         painter.end();
-        // The cells of the map: any outline's colour elsewhere is drawn past
-        // them (the legend's swatches below the map aside).
-        const int n = W->TableModel()->Table()->VariableCount();
-        QRegion cells;
-        for (std::uint64_t row = 0; row < (std::uint64_t{1} << n); ++row)
-            cells += map->CellRect(row).adjusted(-2, -2, 2, 2);
+        // Any outline's colour outside the cells is drawn past them.
         int outside = 0;
-        for (int y = 0; y < map->MapRect().height(); ++y)
+        for (int y = 0; y < drawn.height(); ++y)
             for (int x = 0; x < drawn.width(); ++x) {
                 const QColor c = drawn.pixelColor(x, y);
-                const bool outline = c.saturation() > 120 && c.value() > 60 && c != QColor(150, 180, 240);
+                const bool outline = c.saturation() > 120 && c.value() > 60;
                 if (outline && !cells.contains(QPoint(x, y)))
                     ++outside;
             }

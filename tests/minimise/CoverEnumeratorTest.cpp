@@ -13,12 +13,14 @@ struct TBrute {
     std::vector<std::vector<TCube>> Irredundant, Minimal;
 };
 
-// Every subset of the primes, row by row (at most 20 primes).
-TBrute BruteLists(const TWords& words, int n, bool& feasible)
+// Every subset of the primes, row by row (at most 20 primes). With
+// don't-cares: the primes of upper (f ∨ d) covering the rows of words (the
+// defined true rows).
+TBrute BruteLists(const TWords& words, int n, bool& feasible, const TWords* upper = nullptr)
 {
     std::vector<TCube> primes;
     for (const TCube& cube : AllCubes(n))
-        if (IsPrime(words, n, cube)) primes.push_back(cube);
+        if (IsPrime(upper ? *upper : words, n, cube)) primes.push_back(cube);
     feasible = primes.size() <= 20;
     TBrute brute;
     if (!feasible) return brute;
@@ -44,6 +46,7 @@ TBrute BruteLists(const TWords& words, int n, bool& feasible)
         std::vector<TCube> form;
         for (std::size_t c = 0; c < primes.size(); ++c)
             if ((set >> c) & 1) form.push_back(primes[c]);
+        // A prime on don't-cares alone is never in an irredundant cover; the empty cover of 0 is.
         SortCubes(form);
         const std::int64_t cost = CoverCost(form);
         if (best < 0 || cost < best) best = cost;
@@ -141,6 +144,82 @@ TEST(CoverEnumeratorTest, TheCyclicTextbookFunction)
     EXPECT_EQ(texts, (std::vector<std::vector<std::string>>{{"!A&!B", "A&C", "B&!C"}, {"!A&!C", "A&B", "!B&C"}}));
     const TCoverList irredundant = ListDnfs(cyclic, 3, TCoverKind::Irredundant, 1000, TSearchControl{});
     EXPECT_EQ(irredundant.Count, 5u);
+}
+
+// Don't-cares: the lists against every subset of the primes of f ∨ d; each
+// minimal form as cheap as the best completion's minimum, and every form f
+// wherever f is defined.
+TEST(CoverEnumeratorTest, DontCaresAgainstEverySubsetAndEveryCompletion)
+{
+    std::mt19937_64 random(2020);
+    int checked = 0;
+    for (int n : {2, 3, 4})
+        for (int trial = 0; trial < 60; ++trial) {
+            const TWords words = RandomFunction(n, random, trial % 3 == 0 ? 0.3 : 0.5);
+            const TWords dontCare = RandomFunction(n, random, trial % 2 == 0 ? 0.2 : 0.4);
+            const std::string what = "n=" + std::to_string(n) + " trial " + std::to_string(trial);
+            const TWords on = FromRows(n, [&](std::uint64_t r) { return RowValue(words, r) && !RowValue(dontCare, r); });
+            const TWords off = FromRows(n, [&](std::uint64_t r) { return !RowValue(words, r) && !RowValue(dontCare, r); });
+            const TWords upper = FromRows(n, [&](std::uint64_t r) { return !RowValue(off, r); });
+            const TWords offUpper = FromRows(n, [&](std::uint64_t r) { return !RowValue(on, r); });
+            bool feasible = false, cnfFeasible = false;
+            const TBrute dnf = BruteLists(on, n, feasible, &upper);
+            const TBrute cnf = BruteLists(off, n, cnfFeasible, &offUpper);
+            if (!feasible || !cnfFeasible) continue;
+            ++checked;
+            EXPECT_EQ(ListDnfs(words, dontCare, n, TCoverKind::Irredundant, 1000, TSearchControl{}).Forms, dnf.Irredundant)
+                << what;
+            EXPECT_EQ(ListCnfs(words, dontCare, n, TCoverKind::Irredundant, 1000, TSearchControl{}).Forms,
+                      Flipped(cnf.Irredundant))
+                << what;
+            const TCoverList minimal = ListDnfs(words, dontCare, n, TCoverKind::Minimal, 1000, TSearchControl{});
+            const TCoverList minimalCnf = ListCnfs(words, dontCare, n, TCoverKind::Minimal, 1000, TSearchControl{});
+            ASSERT_TRUE(minimal.Complete && minimal.Proven && minimalCnf.Complete && minimalCnf.Proven) << what;
+            EXPECT_EQ(minimal.Forms, dnf.Minimal) << what;
+            EXPECT_EQ(minimalCnf.Forms, Flipped(cnf.Minimal)) << what;
+            const TCoverList two = ListDnfs(words, dontCare, n, TCoverKind::Irredundant, 2, TSearchControl{});
+            EXPECT_EQ(two.Count, dnf.Irredundant.size()) << what;
+            // The least over every completion of the don't-cares.
+            std::vector<std::uint64_t> free;
+            for (std::uint64_t row = 0; row < (std::uint64_t{1} << n); ++row)
+                if (RowValue(dontCare, row)) free.push_back(row);
+            std::int64_t best = -1, bestCnf = -1;
+            for (std::uint64_t fill = 0; fill < (std::uint64_t{1} << free.size()); ++fill) {
+                const TWords completion = FromRows(n, [&](std::uint64_t row) {
+                    const auto at = std::find(free.begin(), free.end(), row);
+                    return at == free.end() ? RowValue(words, row) : ((fill >> (at - free.begin())) & 1) != 0;
+                });
+                const std::int64_t cost = BruteMinimumCost(completion, n);
+                const std::int64_t costCnf = BruteMinimumCost(Negation(completion, n), n);
+                if (best < 0 || cost < best) best = cost;
+                if (bestCnf < 0 || costCnf < bestCnf) bestCnf = costCnf;
+            }
+            for (const auto& form : minimal.Forms) EXPECT_EQ(CoverCost(form), best) << what;
+            for (const auto& form : minimalCnf.Forms) EXPECT_EQ(CoverCost(form), bestCnf) << what;
+            for (const auto& form : dnf.Irredundant)
+                for (std::uint64_t row = 0; row < (std::uint64_t{1} << n); ++row) {
+                    if (RowValue(dontCare, row)) continue;
+                    bool value = false;
+                    for (const TCube& term : form) value |= CubeHolds(n, term, row);
+                    EXPECT_EQ(value, RowValue(words, row)) << what << " row " << row;
+                }
+        }
+    EXPECT_GT(checked, 150);
+}
+
+// Σ(1,3,7,11,15) + d(0,2,5): row 1 joins ¬A¬B through the don't-cares 0 and
+// 2, or ¬AD through 5: two minimal forms of four literals.
+TEST(CoverEnumeratorTest, TheTextbookExampleWithDontCares)
+{
+    const TWords words = FromRows(4, [](std::uint64_t r) { return r == 1 || r == 3 || r == 7 || r == 11 || r == 15; });
+    const TWords dontCare = FromRows(4, [](std::uint64_t r) { return r == 0 || r == 2 || r == 5; });
+    const TCoverList minimal = ListDnfs(words, dontCare, 4, TCoverKind::Minimal, 1000, TSearchControl{});
+    std::vector<std::vector<std::string>> texts;
+    for (const auto& form : minimal.Forms) texts.push_back(Texts(form));
+    EXPECT_EQ(texts, (std::vector<std::vector<std::string>>{{"!A&!B", "C&D"}, {"!A&D", "C&D"}}));
+    EXPECT_EQ(minimal.Literals, 4);
+    // Without the don't-cares row 1 needs ¬A¬BD.
+    EXPECT_EQ(ListDnfs(words, 4, TCoverKind::Minimal, 1000, TSearchControl{}).Literals, 5);
 }
 
 }  // namespace

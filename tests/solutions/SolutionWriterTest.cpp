@@ -102,4 +102,23 @@ TEST(KarnaughDrawing, GroupsAndTheirPieces)
     EXPECT_EQ(Count(KarnaughSvg(one, {TCube{}}, false), "<rect"), 64u + 1u);
 }
 
+// Undefined cells are drawn «–»; a group that uses one outlines it.
+TEST(KarnaughDrawing, UndefinedCellsAndTheGroupsThatUseThem)
+{
+    // Σ(1,3) + d(2,7) over A, B, C, the don't-cares read as 0 in the table.
+    const TTruthTable table = TableFromVector("01010000", TGlyphMode::Digits);
+    const std::vector<std::uint64_t> dontCare{(1u << 2) | (1u << 7)};
+    const TCube notA{0b001, 0};  // ¬A: rows 0–3, the don't-care 2 among them
+    const std::string svg = KarnaughSvg(table, {notA}, false, &dontCare);
+    const std::string tikz = KarnaughTikz(table, {notA}, false, &dontCare);
+    EXPECT_EQ(Count(svg, ">–</text>"), 2u);
+    EXPECT_EQ(Count(svg, ">1</text>"), 2u + 1u);  // rows 1 and 3, and the label of the row A = 1
+    EXPECT_EQ(Count(svg, "#eeeeee"), 2u);
+    EXPECT_EQ(Count(tikz, "{\\textendash{}}"), 2u);
+    EXPECT_EQ(Count(tikz, "fill=gray!15"), 2u);
+    EXPECT_EQ(Count(svg, "<rect"), 8u + 1u);
+    // Without the don't-cares the same table has no «–».
+    EXPECT_EQ(Count(KarnaughSvg(table, {notA}, false), "–"), 0u);
+}
+
 }  // namespace

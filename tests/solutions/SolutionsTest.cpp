@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/ValueVector.h"
+#include "solutions/Report.h"
 #include "minimise/SearchControl.h"
 #include "solutions/SolutionWriter.h"
 #include "solutions/Solutions.h"
@@ -296,6 +297,110 @@ TEST(Solutions, BeyondSixVariablesOnlyTheAnswer)
         }
     }
     EXPECT_EQ(Plain(Solve(TSolutionTopic::Pdnf, {v})[0].Answer), "f = !A&!B&!C&!D&E&!F&G | A&!B&!C&D&E&!F&G");
+}
+
+// A vector with - at its undefined rows: the table reads them as 0, the
+// don't-cares go beside it.
+TStepFunction DontCareFunction(const std::string& vector)
+{
+    std::string digits = vector;
+    std::vector<std::uint64_t> dontCare(vector.size() <= 64 ? 1 : vector.size() / 64, 0);
+    for (std::size_t r = 0; r < vector.size(); ++r)
+        if (vector[r] == '-') {
+            digits[r] = '0';
+            dontCare[r / 64] |= std::uint64_t{1} << (r % 64);
+        }
+    return {std::make_shared<const TTruthTable>(TableFromVector(digits, TGlyphMode::Digits)), vector, dontCare};
+}
+
+// Σ(1,3,7,11,15) + d(0,2,5): the gluing starts from the eight rows, the
+// don't-cares marked; the matrix has the five true rows alone; row 1 is
+// covered by ¬A¬B (through 0 and 2) or ¬AD (through 5), two minimal forms.
+TEST(Solutions, MinimisationWithDontCares)
+{
+    const std::vector<TSolution> both =
+        SolveTopic(TSolutionTopic::Minimise, {DontCareFunction("-1-10-0100010001")}, TSearchControl());
+    const TSolution& dnf = both[0];
+    EXPECT_EQ(Plain(dnf.Answer), "f = !A&!B | C&D");
+    EXPECT_EQ(Plain(both[1].Answer), "f = D&(!A | C)");
+    const TSolutionStep* gluing = FindStep(dnf, "Таблица склеивания: исходные члены");
+    ASSERT_NE(gluing, nullptr);
+    const TSolutionTable& start = gluing->Blocks.front().Grid;
+    ASSERT_EQ(start.Header.size(), 5u);
+    EXPECT_EQ(Plain(start.Header[2]), "f");
+    std::vector<std::string> marked;
+    for (const auto& row : start.Rows)
+        if (Plain(row[2]) == "–") marked.push_back(Plain(row[1]));
+    EXPECT_EQ(start.Rows.size(), 8u);
+    EXPECT_EQ(marked, (std::vector<std::string>{"0000", "0010", "0101"}));
+    const TSolutionStep* matrix = FindStep(dnf, "Импликантная матрица");
+    ASSERT_NE(matrix, nullptr);
+    std::vector<std::string> columns;
+    for (const TRich& head : matrix->Blocks.back().Grid.Header) columns.push_back(Plain(head));
+    EXPECT_EQ(columns, (std::vector<std::string>{"импликанта", "0001", "0011", "0111", "1011", "1111"}));
+    EXPECT_EQ(matrix->Blocks.back().Grid.Rows.size(), 3u);  // ¬A¬B, ¬AD, CD
+    const TSolutionStep* minimal = FindStep(dnf, "Все минимальные ДНФ");
+    ASSERT_NE(minimal, nullptr);
+    ASSERT_EQ(minimal->Blocks.back().Grid.Rows.size(), 2u);
+    EXPECT_EQ(Plain(minimal->Blocks.back().Grid.Rows[1][1]), "!A&D | C&D");
+    // The map: «–» in the undefined cells, the group ¬A¬B (1) through 0000 and 0010.
+    const TSolutionStep* map = FindStep(dnf, "Карта Карно");
+    ASSERT_NE(map, nullptr);
+    const TSolutionTable& cells = map->Blocks[1].Grid;
+    EXPECT_EQ(Plain(cells.Rows[0][1]), "– (1)");
+    EXPECT_EQ(Plain(cells.Rows[0][4]), "– (1)");
+    EXPECT_EQ(Plain(cells.Rows[1][2]), "–");  // 0101 helps neither chosen group
+    EXPECT_EQ(Plain(cells.Rows[0][3]), "1 (1,2)");
+    // The same rows fully defined (don't-cares as 0) need five literals.
+    EXPECT_EQ(Plain(Solve(TSolutionTopic::Minimise, {"0101000100010001"})[0].Answer), "f = C&D | !A&!B&D");
+}
+
+// Random functions with don't-cares: every run checks its primes, its core
+// and its minimum against the core's own with the don't-cares (a mismatch
+// raises), and the тупиковые count against Petrick's products.
+TEST(Solutions, DontCaresOnRandomFunctionsAgreeWithTheCore)
+{
+    std::mt19937 random(1820);
+    for (int n = 1; n <= 5; ++n)
+        for (int trial = 0; trial < 25; ++trial) {
+            std::string v;
+            for (int r = 0; r < (1 << n); ++r) v += "01-"[random() % 3];
+            if (v.find('-') == std::string::npos) v[0] = '-';
+            std::vector<TSolution> both;
+            ASSERT_NO_THROW(both = SolveTopic(TSolutionTopic::Minimise, {DontCareFunction(v)}, TSearchControl())) << v;
+            ASSERT_EQ(both.size(), 2u);
+        }
+    // A prime on don't-cares alone is named and left out of the form.
+    const TSolution lone = SolveTopic(TSolutionTopic::Minimise, {DontCareFunction("-0000001")}, TSearchControl())[0];
+    EXPECT_EQ(Plain(lone.Answer), "f = A&B&C");
+    EXPECT_NE(AllText(lone).find("покрывающие только безразличные наборы (в форму не входят): !A&!B&!C."),
+              std::string::npos);
+}
+
+// Every other topic and the report refuse such a function with the user's message.
+TEST(Solutions, OnlyTheMinimisationTakesDontCares)
+{
+    const TStepFunction undefined = DontCareFunction("01-1");
+    for (int t = 0; t < kSolutionTopicCount; ++t) {
+        const TSolutionTopic topic = static_cast<TSolutionTopic>(t);
+        std::vector<TStepFunction> operands{undefined};
+        if (topic == TSolutionTopic::Equivalent) operands.push_back(Function("0101"));
+        if (TopicTakesDontCares(topic)) {
+            EXPECT_EQ(topic, TSolutionTopic::Minimise);
+            continue;
+        }
+        EXPECT_THROW(SolveTopic(topic, operands, TSearchControl()), EDefinedFunctionOnly) << SolutionTopicName(topic);
+    }
+    // Post's system: a second function with don't-cares is refused too.
+    EXPECT_THROW(SolveTopic(TSolutionTopic::Post, {Function("0110"), undefined}, TSearchControl()), EDefinedFunctionOnly);
+    EXPECT_THROW(FunctionReport(undefined, TSearchControl()), EDefinedFunctionOnly);
+    // The drawn map takes them: both its pictures, «–» in the cell 10.
+    const TSolution map = KarnaughReport(undefined, TSearchControl());
+    ASSERT_EQ(map.Steps.size(), 2u);
+    for (const TSolutionStep& step : map.Steps) {
+        ASSERT_FALSE(step.Blocks.empty());
+        EXPECT_NE(step.Blocks.back().Svg.find(">–</text>"), std::string::npos) << step.Title;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // implicants, streamed.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "analysis/Notation.h"
 
 class TByteSink;
@@ -15,3 +18,9 @@ class TTruthTable;
 // ESearchCancelled); control may be null.
 void WriteAbbreviatedDnf(const TTruthTable& table, TNotation notation, TByteSink& sink,
                          const TSearchControl* control = nullptr);
+
+// An incompletely specified function (the rows set in dontCare may take
+// either value): the primes of f ∨ d that hold a defined true row, so that
+// the form is f wherever f is defined. The table gives the names and f.
+void WriteAbbreviatedDnf(const TTruthTable& table, const std::vector<std::uint64_t>& dontCare, TNotation notation,
+                         TByteSink& sink, const TSearchControl* control = nullptr);

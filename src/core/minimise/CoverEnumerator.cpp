@@ -158,6 +158,27 @@ std::uint64_t TrueRows(const std::vector<std::uint64_t>& words)
     return count;
 }
 
+// The enumeration over primes of the rows set in on (the true rows; with
+// don't-cares the primes are those of f ∨ d and on the defined true rows).
+void EnumerateCovers(const std::vector<TCube>& primes, const std::vector<std::uint64_t>& on, int n,
+                     std::int64_t costLimit, std::int64_t k, std::size_t cap, const TSearchControl& control,
+                     TCoverList& list)
+{
+    std::vector<int> index(std::size_t{1} << n, -1);
+    int rows = 0;
+    for (std::uint64_t row = 0; row < (std::uint64_t{1} << n); ++row)
+        if ((on[row >> 6] >> (row & 63)) & 1) index[row] = rows++;
+    std::vector<std::vector<int>> rowsOf(primes.size());
+    for (std::size_t c = 0; c < primes.size(); ++c) {
+        std::vector<std::uint64_t> painted(on.size(), 0);
+        PaintCube(painted, n, primes[c]);
+        for (std::size_t w = 0; w < painted.size(); ++w)
+            for (std::uint64_t bits = painted[w] & on[w]; bits; bits &= bits - 1)
+                rowsOf[c].push_back(index[w * 64 + __builtin_ctzll(bits)]);
+    }
+    TEnumeration(primes, rows, rowsOf, costLimit, k, cap, control).Run(list);
+}
+
 }  // namespace
 
 TCoverList ListDnfs(const std::vector<std::uint64_t>& words, int n, TCoverKind kind, std::size_t cap,
@@ -199,18 +220,51 @@ TCoverList ListDnfs(const std::vector<std::uint64_t>& words, int n, TCoverKind k
         }
         costLimit = form.Literals * k + static_cast<std::int64_t>(form.Terms.size());
     }
-    std::vector<int> index(std::size_t{1} << n, -1);
-    int rows = 0;
-    for (std::uint64_t row = 0; row < (std::uint64_t{1} << n); ++row)
-        if ((words[row >> 6] >> (row & 63)) & 1) index[row] = rows++;
-    std::vector<std::vector<int>> rowsOf(primes.size());
-    for (std::size_t c = 0; c < primes.size(); ++c) {
-        std::vector<std::uint64_t> painted(words.size(), 0);
-        PaintCube(painted, n, primes[c]);
-        for (std::size_t w = 0; w < painted.size(); ++w)
-            for (std::uint64_t bits = painted[w]; bits; bits &= bits - 1) rowsOf[c].push_back(index[w * 64 + __builtin_ctzll(bits)]);
+    EnumerateCovers(primes, words, n, costLimit, k, cap, control, list);
+    return list;
+}
+
+TCoverList ListDnfs(const std::vector<std::uint64_t>& words, const std::vector<std::uint64_t>& dontCare, int n,
+                    TCoverKind kind, std::size_t cap, const TSearchControl& control)
+{
+    std::vector<std::uint64_t> on(words.size()), upper(words.size());
+    bool any = false;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        on[w] = words[w] & ~dontCare[w];
+        upper[w] = words[w] | dontCare[w];
+        any |= dontCare[w] != 0;
     }
-    TEnumeration(primes, rows, rowsOf, costLimit, k, cap, control).Run(list);
+    if (!any) return ListDnfs(words, n, kind, cap, control);
+    TCoverList list;
+    if (TrueRows(on) == 0) {
+        // 0 wherever defined: the empty form alone, irredundant and minimal.
+        list.Count = 1;
+        list.Complete = true;
+        if (cap > 0) list.Forms.emplace_back();
+        return list;
+    }
+    std::int64_t costLimit = std::numeric_limits<std::int64_t>::max();
+    std::vector<TCube> primes;
+    if (!CollectPrimes(upper, n, kListedPrimes, primes, &control) && kind == TCoverKind::Irredundant) {
+        list.TooManyPrimes = true;
+        return list;
+    }
+    const std::int64_t k = static_cast<std::int64_t>(primes.size()) + 1;
+    if (kind == TCoverKind::Minimal) {
+        const TMinimalForm form = MinimalDnf(words, dontCare, n, control);
+        list.Literals = form.Literals;
+        list.LowerBound = form.LowerBound;
+        if (!form.Proven || primes.empty()) {
+            list.Proven = form.Proven;
+            list.Count = 1;
+            list.Complete = false;
+            list.Perfect = form.Perfect;
+            if (!form.Perfect && cap > 0) list.Forms.push_back(form.Terms);
+            return list;
+        }
+        costLimit = form.Literals * k + static_cast<std::int64_t>(form.Terms.size());
+    }
+    EnumerateCovers(primes, on, n, costLimit, k, cap, control, list);
     return list;
 }
 
@@ -221,6 +275,18 @@ TCoverList ListCnfs(const std::vector<std::uint64_t>& words, int n, TCoverKind k
     const std::uint64_t used = n >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1u << n)) - 1;
     for (std::size_t w = 0; w < words.size(); ++w) negation[w] = ~words[w] & used;
     TCoverList list = ListDnfs(negation, n, kind, cap, control);
+    for (std::vector<TCube>& form : list.Forms) Flip(form);
+    std::sort(list.Forms.begin(), list.Forms.end(), FormLess);
+    return list;
+}
+
+TCoverList ListCnfs(const std::vector<std::uint64_t>& words, const std::vector<std::uint64_t>& dontCare, int n,
+                    TCoverKind kind, std::size_t cap, const TSearchControl& control)
+{
+    std::vector<std::uint64_t> negation(words.size());
+    const std::uint64_t used = n >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1u << n)) - 1;
+    for (std::size_t w = 0; w < words.size(); ++w) negation[w] = ~words[w] & ~dontCare[w] & used;
+    TCoverList list = ListDnfs(negation, dontCare, n, kind, cap, control);
     for (std::vector<TCube>& form : list.Forms) Flip(form);
     std::sort(list.Forms.begin(), list.Forms.end(), FormLess);
     return list;

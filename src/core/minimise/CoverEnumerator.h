@@ -41,3 +41,12 @@ TCoverList ListDnfs(const std::vector<std::uint64_t>& words, int n, TCoverKind k
 // Clauses, a Positive bit an un-negated literal, as MinimalCnf gives them.
 TCoverList ListCnfs(const std::vector<std::uint64_t>& words, int n, TCoverKind kind, std::size_t cap,
                     const TSearchControl& control);
+
+// An incompletely specified function: the rows set in dontCare may take either
+// value. The DNFs cover the defined true rows by primes of f ∨ d, the CNFs the
+// defined false rows by prime implicates of ¬f ∨ d; irredundant and minimal as
+// to the defined rows only. Without a don't-care row the same as above.
+TCoverList ListDnfs(const std::vector<std::uint64_t>& words, const std::vector<std::uint64_t>& dontCare, int n,
+                    TCoverKind kind, std::size_t cap, const TSearchControl& control);
+TCoverList ListCnfs(const std::vector<std::uint64_t>& words, const std::vector<std::uint64_t>& dontCare, int n,
+                    TCoverKind kind, std::size_t cap, const TSearchControl& control);

@@ -52,9 +52,15 @@ TCube Outlined(const TCube& term, bool clause)
     return cube;
 }
 
+bool Undefined(const std::vector<std::uint64_t>* dontCare, std::uint64_t row)
+{
+    return dontCare && row / 64 < dontCare->size() && (((*dontCare)[row / 64] >> (row % 64)) & 1);
+}
+
 }  // namespace
 
-std::string KarnaughSvg(const TTruthTable& table, const std::vector<TCube>& groups, bool clauses)
+std::string KarnaughSvg(const TTruthTable& table, const std::vector<TCube>& groups, bool clauses,
+                        const std::vector<std::uint64_t>* dontCare)
 {
     const int n = table.VariableCount();
     const TLayout l{n, n / 2, n - n / 2};
@@ -73,12 +79,13 @@ std::string KarnaughSvg(const TTruthTable& table, const std::vector<TCube>& grou
                    BitPatterns::RowDigits(Gray(r), l.RowVars) + "</text>\n";
         for (int c = 0; c < l.Cols(); ++c) {
             const bool value = table.Value(n, l.Cell(r, c) + 1);
+            const bool undefined = Undefined(dontCare, l.Cell(r, c));
             const int x = left + c * cell, y = top + r * cell;
             svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(cell) +
-                   "\" height=\"" + std::to_string(cell) + "\" fill=\"" + (value ? "#dde8f6" : "white") +
-                   "\" stroke=\"#888\"/>\n";
+                   "\" height=\"" + std::to_string(cell) + "\" fill=\"" +
+                   (undefined ? "#eeeeee" : value ? "#dde8f6" : "white") + "\" stroke=\"#888\"/>\n";
             svg += "<text x=\"" + std::to_string(x + 12) + "\" y=\"" + std::to_string(y + 20) + "\">" +
-                   (value ? "1" : "0") + "</text>\n";
+                   (undefined ? "–" : value ? "1" : "0") + "</text>\n";
         }
     }
     for (std::size_t g = 0; g < groups.size(); ++g) {
@@ -97,7 +104,8 @@ std::string KarnaughSvg(const TTruthTable& table, const std::vector<TCube>& grou
     return svg + "</svg>\n";
 }
 
-std::string KarnaughTikz(const TTruthTable& table, const std::vector<TCube>& groups, bool clauses)
+std::string KarnaughTikz(const TTruthTable& table, const std::vector<TCube>& groups, bool clauses,
+                         const std::vector<std::uint64_t>* dontCare)
 {
     const int n = table.VariableCount();
     const TLayout l{n, n / 2, n - n / 2};
@@ -112,9 +120,10 @@ std::string KarnaughTikz(const TTruthTable& table, const std::vector<TCube>& gro
         if (l.RowVars) tikz += "\\node at " + at(-0.5, r + 0.5) + " {" + BitPatterns::RowDigits(Gray(r), l.RowVars) + "};\n";
         for (int c = 0; c < l.Cols(); ++c) {
             const bool value = table.Value(n, l.Cell(r, c) + 1);
-            tikz += std::string("\\draw[gray") + (value ? ", fill=blue!10" : "") + "] " + at(c, r) + " rectangle " +
-                    at(c + 1, r + 1) + ";\n";
-            tikz += "\\node at " + at(c + 0.5, r + 0.5) + " {" + (value ? "1" : "0") + "};\n";
+            const bool undefined = Undefined(dontCare, l.Cell(r, c));
+            tikz += std::string("\\draw[gray") + (undefined ? ", fill=gray!15" : value ? ", fill=blue!10" : "") + "] " +
+                    at(c, r) + " rectangle " + at(c + 1, r + 1) + ";\n";
+            tikz += "\\node at " + at(c + 0.5, r + 0.5) + " {" + (undefined ? "\\textendash{}" : value ? "1" : "0") + "};\n";
         }
     }
     for (std::size_t g = 0; g < groups.size(); ++g) {

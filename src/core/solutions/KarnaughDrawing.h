@@ -3,6 +3,7 @@
 // columns the rest, both in Gray code, as the minimisation's steps lay it out.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,10 @@ class TTruthTable;
 
 // table: 1..6 variables. groups: the terms to outline, numbered from 1 in
 // their order; clauses: a CNF's, which outline the cells where f = 0. A group
-// that wraps round an edge is drawn as its pieces.
-std::string KarnaughSvg(const TTruthTable& table, const std::vector<TCube>& groups, bool clauses);
+// that wraps round an edge is drawn as its pieces. dontCare (or null): the
+// undefined rows, a bit per row as the table's words, drawn as «–».
+std::string KarnaughSvg(const TTruthTable& table, const std::vector<TCube>& groups, bool clauses,
+                        const std::vector<std::uint64_t>* dontCare = nullptr);
 // A tikzpicture (package tikz).
-std::string KarnaughTikz(const TTruthTable& table, const std::vector<TCube>& groups, bool clauses);
+std::string KarnaughTikz(const TTruthTable& table, const std::vector<TCube>& groups, bool clauses,
+                         const std::vector<std::uint64_t>* dontCare = nullptr);

@@ -97,7 +97,8 @@ bool Petrick(const std::vector<std::vector<int>>& sums, std::size_t limit, std::
 
 }  // namespace
 
-TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool cnf, const TSearchControl& control)
+TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool cnf, const TSearchControl& control,
+                        const std::vector<std::uint64_t>* dontCare)
 {
     const int n = table.VariableCount();
     TTerms terms{n, cnf, table.VariableLetters()};
@@ -107,12 +108,19 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     solution.Subject = Subject(table, input);
 
     // The function whose DNF is sought: f, or ¬f for the КНФ.
+    // With don't-cares, words are the defined rows to cover and upper adds the undefined ones.
     std::vector<std::uint64_t> words = table.ResultWords();
-    if (cnf) {
-        const std::uint64_t used = n >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1u << n)) - 1;
-        for (std::uint64_t& w : words) w = ~w & used;
-    }
-    const TMinimalForm core = cnf ? MinimalCnf(table, control) : MinimalDnf(table, control);
+    std::vector<std::uint64_t> none(words.size(), 0);
+    const std::vector<std::uint64_t>& undefined = dontCare ? *dontCare : none;
+    bool anyUndefined = false;
+    for (std::uint64_t w : undefined) anyUndefined |= w != 0;
+    const std::uint64_t used = n >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1u << n)) - 1;
+    for (std::size_t w = 0; w < words.size(); ++w) words[w] = (cnf ? ~words[w] & used : words[w]) & ~undefined[w];
+    std::vector<std::uint64_t> upper = words;
+    for (std::size_t w = 0; w < words.size(); ++w) upper[w] |= undefined[w];
+    const TMinimalForm core = !anyUndefined ? (cnf ? MinimalCnf(table, control) : MinimalDnf(table, control))
+                              : cnf ? MinimalCnf(table.ResultWords(), undefined, n, control)
+                                    : MinimalDnf(table.ResultWords(), undefined, n, control);
     TMath answer = FunctionName();
     answer.Sym(TMathSymbol::Equals).Append(terms.Form(core.Terms));
     solution.Answer.Math(answer);
@@ -130,7 +138,10 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
         if ((words[0] >> r) & 1) rows.push_back(r);
     if (rows.empty()) {
         solution.Step(cnf ? "Нулей нет" : "Единиц нет")
-            .Paragraph(TRich(cnf ? "Функция тождественно истинна: её КНФ — константа 1." : "Функция тождественно ложна: её ДНФ — константа 0."));
+            .Paragraph(TRich(anyUndefined ? (cnf ? "На каждом определённом наборе функция равна 1: её КНФ — константа 1."
+                                                 : "На каждом определённом наборе функция равна 0: её ДНФ — константа 0.")
+                             : cnf ? "Функция тождественно истинна: её КНФ — константа 1."
+                                   : "Функция тождественно ложна: её ДНФ — константа 0."));
         CheckAgainstCore(core.Terms.empty(), name, "форма константы");
         return solution;
     }
@@ -147,8 +158,23 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     start.Paragraph(TRich(std::string("Выписываем наборы ") + rowsWord + " функции и разбиваем их на группы по числу "
                           "единиц в наборе. Склеиваются только члены соседних групп, отличающиеся в одном разряде: ")
                         .Math(rule).Text("."));
+    const auto isUndefined = [&](std::uint32_t r) { return ((undefined[0] >> r) & 1) != 0; };
+    if (anyUndefined) {
+        TRich note("Безразличные наборы (значение «–»): ");
+        bool first = true;
+        for (std::uint32_t r = 0; r < (1u << n); ++r)
+            if (isUndefined(r)) {
+                if (!first) note.Text(", ");
+                note.Math(TMath().Num(RowText(r, n)));
+                first = false;
+            }
+        start.Paragraph(note.Text(std::string(". Они склеиваются наравне с наборами ") + rowsWord +
+                                  " (так контуры становятся больше), но покрывать их не нужно: в импликантную матрицу "
+                                  "они не входят."));
+    }
     std::vector<TRowCube> stage;
-    for (std::uint32_t r : rows) stage.push_back({r, 0});
+    for (std::uint32_t r = 0; r < (1u << n); ++r)
+        if ((upper[0] >> r) & 1) stage.push_back({r, 0});
     std::vector<TRowCube> primes;
     for (int level = 0; !stage.empty(); ++level) {
         std::sort(stage.begin(), stage.end(), [](const TRowCube& a, const TRowCube& b) {
@@ -167,9 +193,14 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
             }
         TSolutionTable grid;
         grid.Header = {"группа", "набор", cnf ? "дизъюнкция" : "конъюнкция", "склеивается"};
-        for (std::size_t k = 0; k < stage.size(); ++k)
-            grid.Rows.push_back({std::to_string(__builtin_popcount(stage[k].Value)), terms.Code(stage[k]), terms.Math(stage[k]),
-                                 glued[k] ? "да" : "нет — простая импликанта"});
+        if (anyUndefined && level == 0) grid.Header.insert(grid.Header.begin() + 2, "f");
+        for (std::size_t k = 0; k < stage.size(); ++k) {
+            std::vector<TRich> line{std::to_string(__builtin_popcount(stage[k].Value)), terms.Code(stage[k]),
+                                    terms.Math(stage[k]), glued[k] ? "да" : "нет — простая импликанта"};
+            if (anyUndefined && level == 0)
+                line.insert(line.begin() + 2, TRich(isUndefined(stage[k].Value) ? "–" : cnf ? "0" : "1"));
+            grid.Rows.push_back(std::move(line));
+        }
         TSolutionStep& step = solution.Step(level == 0 ? "Таблица склеивания: исходные члены"
                                                        : "Таблица склеивания: члены с " + std::to_string(level) + " прочерками");
         step.Grid(std::move(grid));
@@ -210,19 +241,42 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
         primeTerms = std::move(sortedTerms);
     }
     std::vector<TCube> corePrimes;
-    CollectPrimes(words, n, 1u << 20, corePrimes, &control);
+    CollectPrimes(upper, n, 1u << 20, corePrimes, &control);
     std::vector<TCube> mineAsDnf = primeTerms;
     if (cnf)
         for (TCube& t : mineAsDnf) t.Positive = t.Mask & ~t.Positive;
     SortCubes(mineAsDnf);
     CheckAgainstCore(mineAsDnf == corePrimes, name, "простые импликанты");
+    // A prime on don't-cares alone covers nothing that must be covered.
+    std::vector<TCube> idle;
+    {
+        std::vector<TRowCube> useful;
+        std::vector<TCube> usefulTerms;
+        for (std::size_t k = 0; k < primes.size(); ++k) {
+            bool any = false;
+            for (std::uint32_t r : rows) any = any || primes[k].Covers(r);
+            if (any) {
+                useful.push_back(primes[k]);
+                usefulTerms.push_back(primeTerms[k]);
+            } else {
+                idle.push_back(primeTerms[k]);
+            }
+        }
+        primes = std::move(useful);
+        primeTerms = std::move(usefulTerms);
+    }
     if (primes.size() > TPrimeSet().size()) throw ESolutionMismatch("too many primes for the matrix");
 
     TSolutionStep& primeStep = solution.Step(cnf ? "Простые имплиценты" : "Простые импликанты");
     primeStep.Paragraph(TRich("Члены, которые ни с чем не склеились, — простые " + std::string(cnf ? "имплиценты" : "импликанты") +
+                              (idle.empty() ? "" : ", покрывающие наборы " + std::string(rowsWord)) +
                               ": их " + std::to_string(primes.size()) + ". Их " + (cnf ? "конъюнкция" : "дизъюнкция") +
                               " — сокращённая " + (cnf ? "КНФ" : "ДНФ") + ":"));
     primeStep.Display(TRich(terms.Form(primeTerms)));
+    if (!idle.empty())
+        primeStep.Paragraph(TRich(std::string("Простые ") + (cnf ? "имплиценты" : "импликанты") +
+                                  ", покрывающие только безразличные наборы (в форму не входят): ")
+                                .Math(terms.Form(idle)).Text("."));
 
     // The implicant matrix: a row per prime, a column per набор.
     TSolutionTable matrix;
@@ -364,8 +418,8 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     // Every тупиковая and every минимальная form, from the one enumerator of the minimisation core.
     const char* form = cnf ? "КНФ" : "ДНФ";
     for (const TCoverKind kind : {TCoverKind::Irredundant, TCoverKind::Minimal}) {
-        const TCoverList list = cnf ? ListCnfs(table.ResultWords(), n, kind, kListedForms, control)
-                                    : ListDnfs(table.ResultWords(), n, kind, kListedForms, control);
+        const TCoverList list = cnf ? ListCnfs(table.ResultWords(), undefined, n, kind, kListedForms, control)
+                                    : ListDnfs(table.ResultWords(), undefined, n, kind, kListedForms, control);
         const bool irredundant = kind == TCoverKind::Irredundant;
         if (irredundant && petrickCovers && list.Complete)
             CheckAgainstCore(list.Count == petrickCovers, name,
@@ -402,7 +456,7 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     std::string rowLetters = terms.Letters.substr(0, rowVars), colLetters = terms.Letters.substr(rowVars);
     map.Paragraph(TRich("Строки — " + (rowVars ? rowLetters : std::string("одна строка")) + ", столбцы — " + colLetters +
                         ", в коде Грея; в клетке — значение функции и номера " + (cnf ? "контуров нулей" : "контуров единиц") +
-                        ", которые её накрывают."));
+                        ", которые её накрывают" + (anyUndefined ? "; «–» — безразличный набор" : "") + "."));
     std::vector<TRowCube> chosen;
     for (const TCube& t : core.Terms) {
         TRowCube c;
@@ -421,10 +475,10 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
         std::vector<TRich> line{rowVars ? RowText(Gray(r), rowVars) : std::string()};
         for (int c = 0; c < (1 << colVars); ++c) {
             const std::uint32_t row = (std::uint32_t(Gray(r)) << colVars) | std::uint32_t(Gray(c));
-            std::string cell = f[row] ? "1" : "0";
+            std::string cell = isUndefined(row) ? "–" : f[row] ? "1" : "0";
             std::string groups;
             for (std::size_t g = 0; g < chosen.size(); ++g)
-                if (chosen[g].Covers(row) && ((words[0] >> row) & 1)) groups += (groups.empty() ? "" : ",") + std::to_string(g + 1);
+                if (chosen[g].Covers(row) && ((upper[0] >> row) & 1)) groups += (groups.empty() ? "" : ",") + std::to_string(g + 1);
             if (!groups.empty()) cell += " (" + groups + ")";
             line.emplace_back(cell);
         }

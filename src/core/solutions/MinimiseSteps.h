@@ -4,7 +4,9 @@
 // Karnaugh map with the chosen groups numbered.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "solutions/SolutionDocument.h"
 
@@ -18,4 +20,8 @@ constexpr int kPetrickRows = 12;
 // The form the steps end in is the core's minimal form (within control's
 // deadline). Raises ESolutionMismatch when the primes or the minimum differ
 // from the core's, ESearchCancelled when control's flag is set.
-TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool cnf, const TSearchControl& control);
+// dontCare (or null): the rows where the function is undefined (безразличные
+// наборы, «–»); they are glued with the others but need no cover, and the
+// end result is checked against the core's minimal form with them.
+TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool cnf, const TSearchControl& control,
+                        const std::vector<std::uint64_t>* dontCare = nullptr);

@@ -3,6 +3,7 @@
 // verdict and its bases.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ class TTruthTable;
 struct TStepFunction {
     std::shared_ptr<const TTruthTable> Table;
     std::string Input;  // as the user gave it
+    // The rows where the function is undefined (безразличные наборы), a bit
+    // per row as the table's words; empty or all clear for a defined function.
+    // Only the minimisation takes such a function.
+    std::vector<std::uint64_t> DontCare = {};
 };
 
 // Raises ESolutionMismatch when a class or the verdict differs from the core's.

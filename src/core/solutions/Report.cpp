@@ -53,16 +53,24 @@ TSolution KarnaughReport(const TStepFunction& function, const TSearchControl& co
             TRich("Карта Карно строится для функций не более чем " + std::to_string(kStepVariables) + " переменных."));
         return map;
     }
-    const std::vector<TCube> terms = MinimalDnf(table, control).Terms;
-    map.Step("Контуры минимальной ДНФ").Picture(KarnaughSvg(table, terms, false), KarnaughTikz(table, terms, false));
-    const std::vector<TCube> clauses = MinimalCnf(table, control).Terms;
+    // The don't-cares are drawn «–» and the groups take them where it helps.
+    const std::vector<std::uint64_t>* dontCare = HasDontCares(function) ? &function.DontCare : nullptr;
+    const std::vector<TCube> terms =
+        (dontCare ? MinimalDnf(table.ResultWords(), *dontCare, table.VariableCount(), control) : MinimalDnf(table, control))
+            .Terms;
+    map.Step("Контуры минимальной ДНФ")
+        .Picture(KarnaughSvg(table, terms, false, dontCare), KarnaughTikz(table, terms, false, dontCare));
+    const std::vector<TCube> clauses =
+        (dontCare ? MinimalCnf(table.ResultWords(), *dontCare, table.VariableCount(), control) : MinimalCnf(table, control))
+            .Terms;
     map.Step("Контуры минимальной КНФ (по нулям)")
-        .Picture(KarnaughSvg(table, clauses, true), KarnaughTikz(table, clauses, true));
+        .Picture(KarnaughSvg(table, clauses, true, dontCare), KarnaughTikz(table, clauses, true, dontCare));
     return map;
 }
 
 std::vector<TSolution> FunctionReport(const TStepFunction& function, const TSearchControl& control)
 {
+    if (HasDontCares(function)) throw EDefinedFunctionOnly();
     std::vector<TSolution> report{PropertiesReport(function)};
     for (int t = 0; t < kSolutionTopicCount; ++t) {
         const TSolutionTopic topic = static_cast<TSolutionTopic>(t);

@@ -134,11 +134,14 @@ std::string LatexEscape(std::string_view text)
         case U'↔': out += "\\ensuremath{\\leftrightarrow}"; continue;
         case U'≡': out += "\\ensuremath{\\equiv}"; continue;
         case U'↓': out += "\\ensuremath{\\downarrow}"; continue;
+        case U'↑': out += "\\ensuremath{\\uparrow}"; continue;
+        case U'Σ': out += "\\ensuremath{\\Sigma}"; continue;
+        case U'Π': out += "\\ensuremath{\\Pi}"; continue;
         case U'≠': out += "\\ensuremath{\\neq}"; continue;
         case U'⇒': out += "\\ensuremath{\\Rightarrow}"; continue;
         case U'…': out += "\\ldots{}"; continue;
         case U'—': out += "---"; continue;
-        case U'–': out += "--"; continue;
+        case U'–': out += "\\textendash{}"; continue;  // -- alone between spaces is a wrong dash to chktex
         case U'α': out += "\\ensuremath{\\alpha}"; continue;
         case U'β': out += "\\ensuremath{\\beta}"; continue;
         case U'ᾱ': out += "\\ensuremath{\\bar{\\alpha}}"; continue;
@@ -281,9 +284,11 @@ public:
                     break;
                 }
                 case TSolutionFormat::Latex: {
-                    // A hyphen of its own, so that no run of them reads as a dash.
+                    // A hyphen of its own, so that no run of them reads as a dash; a
+                    // parenthesis too, so that d(…) and f(x) are not a missing space.
                     std::string code;
-                    for (char c : LatexEscape(part.Text)) code += c == '-' ? std::string("{-}") : std::string(1, c);
+                    for (char c : LatexEscape(part.Text))
+                        code += c == '-' ? std::string("{-}") : c == '(' ? std::string("\\string(") : std::string(1, c);
                     out += "\\texttt{" + code + "}";
                     break;
                 }

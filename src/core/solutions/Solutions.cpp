@@ -53,6 +53,21 @@ int SolutionMaxOperands(TSolutionTopic topic)
     return topic == TSolutionTopic::Post ? -1 : topic == TSolutionTopic::Equivalent ? 2 : 1;
 }
 
+bool TopicTakesDontCares(TSolutionTopic topic) { return topic == TSolutionTopic::Minimise; }
+
+bool HasDontCares(const TStepFunction& function)
+{
+    for (std::uint64_t w : function.DontCare)
+        if (w) return true;
+    return false;
+}
+
+EDefinedFunctionOnly::EDefinedFunctionOnly()
+    : std::invalid_argument("Здесь нужна полностью определённая функция: безразличные наборы («-», «*», d(…)) "
+                            "принимает только минимизация.")
+{
+}
+
 std::vector<TSolution> SolveTopic(TSolutionTopic topic, const std::vector<TStepFunction>& functions,
                                   const TSearchControl& control)
 {
@@ -60,6 +75,8 @@ std::vector<TSolution> SolveTopic(TSolutionTopic topic, const std::vector<TStepF
     const int most = SolutionMaxOperands(topic);
     if (count < SolutionMinOperands(topic) || (most >= 0 && count > most))
         throw std::invalid_argument("wrong number of functions for the topic");
+    for (const TStepFunction& function : functions)
+        if (HasDontCares(function) && !TopicTakesDontCares(topic)) throw EDefinedFunctionOnly();
     const TTruthTable& table = *functions.front().Table;
     const std::string& input = functions.front().Input;
     switch (topic) {
@@ -71,7 +88,10 @@ std::vector<TSolution> SolveTopic(TSolutionTopic topic, const std::vector<TStepF
     case TSolutionTopic::Post: return {PostSteps(functions)};
     case TSolutionTopic::Fictitious: return {FictitiousSteps(table, input)};
     case TSolutionTopic::Minimise:
-        return {MinimiseSteps(table, input, false, control), MinimiseSteps(table, input, true, control)};
+    {
+        const std::vector<std::uint64_t>* dontCare = HasDontCares(functions.front()) ? &functions.front().DontCare : nullptr;
+        return {MinimiseSteps(table, input, false, control, dontCare), MinimiseSteps(table, input, true, control, dontCare)};
+    }
     case TSolutionTopic::Equivalent: return {EquivalenceSteps(functions[0], functions[1])};
     }
     return {};

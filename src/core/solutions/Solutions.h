@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,18 @@ bool ParseSolutionTopic(std::string_view name, TSolutionTopic& topic);
 // How many functions a topic takes: {1, 1} for most, {1, any} for Post, {2, 2} for Equivalent.
 int SolutionMinOperands(TSolutionTopic topic);
 int SolutionMaxOperands(TSolutionTopic topic);  // -1: any number
+
+// Whether a topic takes a function with don't-cares (TStepFunction::DontCare):
+// only the minimisation does.
+bool TopicTakesDontCares(TSolutionTopic topic);
+bool HasDontCares(const TStepFunction& function);
+
+// What SolveTopic and FunctionReport raise for a function with don't-cares
+// that the topic (or the report) cannot take; the message is for the user.
+class EDefinedFunctionOnly : public std::invalid_argument {
+public:
+    EDefinedFunctionOnly();
+};
 
 // functions: as many as the topic takes. Minimise gives two solutions (the
 // ДНФ and the КНФ), every other topic one. control: the minimisation's

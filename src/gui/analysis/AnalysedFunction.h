@@ -6,7 +6,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class TTruthTable;
 
@@ -17,8 +19,16 @@ struct TAnalysedFunction {
     // As the user wrote it: the expression, or the vector's digits.
     QString Source;
     TFunctionProperties Properties;
+    // The undefined rows (безразличные наборы) of a vector with - or * or of a
+    // textbook list with d(…), a bit per row as the table's words (where the
+    // table reads 0); empty for a fully defined function. Only «Формы»,
+    // «Карта Карно» and «Решение»'s minimisation take such a function.
+    std::vector<std::uint64_t> DontCare;
+    bool HasDontCares() const { return !DontCare.empty(); }
 };
 
 using TAnalysedFunctionPtr = std::shared_ptr<const TAnalysedFunction>;
 
-TAnalysedFunctionPtr AnalyseTable(std::shared_ptr<const TTruthTable> table, bool isVector, const QString& source);
+// dontCare: as TAnalysedFunction::DontCare (kept only when a bit is set).
+TAnalysedFunctionPtr AnalyseTable(std::shared_ptr<const TTruthTable> table, bool isVector, const QString& source,
+                                  std::vector<std::uint64_t> dontCare = {});

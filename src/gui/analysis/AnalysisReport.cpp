@@ -60,13 +60,25 @@ TSolution Forms(const TFormsTab* shown)
     return forms;
 }
 
+// In place of the properties and Post's table of a function with don't-cares.
+TSolution DefinedOnlyProperties()
+{
+    TSolution properties;
+    properties.Title = "Свойства функции";
+    properties.Step("Функция определена не полностью")
+        .Paragraph(TRich("Свойства и таблица Поста строятся только для полностью определённой функции, а у этой есть "
+                         "безразличные наборы («–»). Ниже — минимальные формы и карта Карно с их учётом."));
+    return properties;
+}
+
 }  // namespace
 
 std::vector<TSolution> AnalysisReport(const TAnalysedFunction& function, const TFormsTab* forms,
                                       const TSolutionTab* solution)
 {
-    const TStepFunction subject{function.Table, Utf8(function.Source)};
-    std::vector<TSolution> report{PropertiesReport(subject), Forms(forms)};
+    const TStepFunction subject{function.Table, Utf8(function.Source), function.DontCare};
+    std::vector<TSolution> report{function.HasDontCares() ? DefinedOnlyProperties() : PropertiesReport(subject),
+                                  Forms(forms)};
     TSearchControl control;
     control.Deadline = TSearchControl::TClock::now() + kMapSearchTime;
     report.push_back(KarnaughReport(subject, control));

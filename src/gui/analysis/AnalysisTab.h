@@ -6,10 +6,24 @@
 
 #include <QWidget>
 
+class QLabel;
+
 class TAnalysisTab : public QWidget {
 public:
     using QWidget::QWidget;
 
-    // function is never null.
+    // function is never null; it has don't-cares only for a page that takes them.
     virtual void ShowFunction(const TAnalysedFunctionPtr& function) = 0;
+
+    // Whether the page takes a function with don't-cares (TAnalysedFunction::DontCare).
+    virtual bool TakesDontCares() const { return false; }
+
+    // The note that covers a page which does not take such a function, in
+    // place of what it showed: shown, or taken away.
+    void ShowDefinedOnlyNote(bool shown);
+    // What the note says.
+    static QString DefinedOnlyText();
+
+private:
+    QLabel* FDefinedOnlyNote = nullptr;
 };

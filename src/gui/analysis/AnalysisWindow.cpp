@@ -63,6 +63,14 @@ QString Caption(const TTruthTable& table, const QString& source, bool isVector)
 // The vector field shows the function's vector up to this many variables (1024 digits).
 constexpr int kVectorFieldVariables = 10;
 
+// The undefined rows of the function's vector written as -.
+void ShowDontCares(const TAnalysedFunction& function, std::string& digits)
+{
+    for (std::size_t row = 0; row < digits.size(); ++row)
+        if (row / 64 < function.DontCare.size() && ((function.DontCare[row / 64] >> (row % 64)) & 1))
+            digits[row] = '-';
+}
+
 }  // namespace
 
 TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
@@ -305,7 +313,8 @@ void TAnalysisWindow::AnalyseVector()
 {
     bool isVector = false;
     QString reading;
-    std::shared_ptr<const TTruthTable> table = ReadFunctionField(edVector, &isVector, &reading);
+    std::vector<std::uint64_t> dontCare;
+    std::shared_ptr<const TTruthTable> table = ReadFunctionField(edVector, &isVector, &reading, &dontCare);
     if (!table)
         return;
     const TTruthTable& read = *table;
@@ -314,7 +323,8 @@ void TAnalysisWindow::AnalyseVector()
         source.remove(QLatin1Char(' ')).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
     // A textbook list or vector is shown as typed, its prefix included.
     const bool bareVector = isVector && !TextbookSyntax();
-    SetFunction(AnalyseTable(std::move(table), isVector || TextbookSyntax(), source), Caption(read, source, bareVector));
+    SetFunction(AnalyseTable(std::move(table), isVector || TextbookSyntax(), source, std::move(dontCare)),
+                Caption(read, source, bareVector));
     ShowNotes(source, TextbookSyntax(), reading);
 }
 
@@ -346,6 +356,7 @@ void TAnalysisWindow::ShowVector()
     std::string digits;
     TStringSink sink(digits);
     WriteValueVector(table, sink);
+    ShowDontCares(*FFunction, digits);
     edVector->setText(GroupedVector(QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()))));
 }
 
@@ -354,7 +365,11 @@ void TAnalysisWindow::RefreshCurrentTab()
     auto* tab = static_cast<TAnalysisTab*>(Tabs->currentWidget());
     if (!FFunction || !isVisible() || !FOutdated.removeOne(tab))
         return;
-    tab->ShowFunction(FFunction);
+    // A page that needs a fully defined function says so instead.
+    const bool refused = FFunction->HasDontCares() && !tab->TakesDontCares();
+    tab->ShowDefinedOnlyNote(refused);
+    if (!refused)
+        tab->ShowFunction(FFunction);
 }
 
 std::vector<TSolution> TAnalysisWindow::ReportContents() const

@@ -1,6 +1,7 @@
 #include "FormsTab.h"
 
 #include "minimise/AbbreviatedDnf.h"
+#include "minimise/CubeRows.h"
 #include "BackgroundJob.h"
 #include "FormPanel.h"
 #include "minimise/Minimizer.h"
@@ -91,6 +92,46 @@ TFormPanel::TWriter TermsWriter(TFormKind kind, std::vector<TCube> terms, std::v
     };
 }
 
+// A function with don't-cares (dontCare not empty): the searches take them.
+TMinimalForm SearchMinimalForm(bool dnf, const TTruthTable& table, const std::vector<std::uint64_t>& dontCare,
+                               const TSearchControl& control)
+{
+    if (dontCare.empty())
+        return dnf ? MinimalDnf(table, control) : MinimalCnf(table, control);
+    return dnf ? MinimalDnf(table.ResultWords(), dontCare, table.VariableCount(), control)
+               : MinimalCnf(table.ResultWords(), dontCare, table.VariableCount(), control);
+}
+
+// The primes counted: of f, or of f ∨ d those holding a defined true row (as
+// WriteAbbreviatedDnf writes them).
+void CountPrimes(const TTruthTable& table, const std::vector<std::uint64_t>& dontCare,
+                 const std::function<bool(const TCube&)>& visit, const TSearchControl& control)
+{
+    if (dontCare.empty()) {
+        ForEachPrime(table.ResultWords(), table.VariableCount(), -1, visit, &control);
+        return;
+    }
+    const int n = table.VariableCount();
+    const std::vector<std::uint64_t>& words = table.ResultWords();
+    const std::uint64_t used = n >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1u << n)) - 1;
+    std::vector<std::uint64_t> upper(words.size()), outside(words.size());
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        upper[w] = (words[w] | dontCare[w]) & used;
+        outside[w] = ~(words[w] & ~dontCare[w]) & used;
+    }
+    ForEachPrime(upper, n, -1, [&](const TCube& prime) { return CubeInside(outside, n, prime) || visit(prime); },
+                 &control);
+}
+
+void WritePrimes(const TTruthTable& table, const std::vector<std::uint64_t>& dontCare, TNotation notation,
+                 TByteSink& sink, const TSearchControl& control)
+{
+    if (dontCare.empty())
+        WriteAbbreviatedDnf(table, notation, sink, &control);
+    else
+        WriteAbbreviatedDnf(table, dontCare, notation, sink, &control);
+}
+
 }  // namespace
 
 TFormsTab::TFormsTab(QWidget* parent) : TAnalysisTab(parent)
@@ -171,11 +212,23 @@ void TFormsTab::ShowFunction(const TAnalysedFunctionPtr& function)
         p.AnfMonomials);
     for (TFormPanel* panel : {Pdnf, Pcnf, Anf})
         MarkConstant(panel);
+    if (function->HasDontCares())
+        ShowUndefinedPerfectForms();
     StartMinimisation();
+}
+
+void TFormsTab::ShowUndefinedPerfectForms()
+{
+    for (TFormPanel* panel : {Pdnf, Pcnf, Anf})
+        panel->SetUnavailable(QStringLiteral("строится только для полностью определённой функции, а у этой есть "
+                                             "безразличные наборы («–»)"));
 }
 
 void TFormsTab::MarkConstant(TFormPanel* panel) const
 {
+    // The table reads 0 on the don't-cares: its status is not the forms'.
+    if (FFunction->HasDontCares())
+        return;
     const TFunctionStatus status = FFunction->Properties.Status;
     if (status != TFunctionStatus::Satisfiable)
         panel->ShowConstant(status == TFunctionStatus::Tautology);
@@ -212,9 +265,10 @@ void TFormsTab::StartSearch(int stage)
     FProgressTimer->start();
 
     const std::shared_ptr<const TTruthTable> table = FFunction->Table;
+    const std::vector<std::uint64_t> dontCare = FFunction->DontCare;
     RunInBackground<TSearchOutcome>(
         this,
-        [state, stage, table] {
+        [state, stage, table, dontCare] {
             TSearchOutcome outcome;
             TSearchControl control;
             control.Cancel = &state->CancelStage;
@@ -227,7 +281,7 @@ void TFormsTab::StartSearch(int stage)
             try {
                 if (stage == stPrimes) {
                     std::uint64_t count = 0;
-                    ForEachPrime(table->ResultWords(), table->VariableCount(), -1, [&](const TCube&) {
+                    CountPrimes(*table, dontCare, [&](const TCube&) {
                         if (++count % 4096 == 0) {
                             control.CheckCancel();
                             if (control.Expired()) {
@@ -238,10 +292,10 @@ void TFormsTab::StartSearch(int stage)
                             control.Report({TSearchPhase::Primes, count, -1, -1});
                         }
                         return true;
-                    }, &control);
+                    }, control);
                     outcome.Primes = count;
                 } else {
-                    outcome.Form = stage == stMdnf ? MinimalDnf(*table, control) : MinimalCnf(*table, control);
+                    outcome.Form = SearchMinimalForm(stage == stMdnf, *table, dontCare, control);
                     // A search that answers a Cancel with its best form so far.
                     outcome.CancelledWithForm = state->StopStage.load() && !outcome.Form.Proven;
                 }
@@ -252,7 +306,7 @@ void TFormsTab::StartSearch(int stage)
             }
             return outcome;
         },
-        [this, state, stage, panel, table](const TSearchOutcome& outcome) {
+        [this, state, stage, panel, table, dontCare](const TSearchOutcome& outcome) {
             if (state != FSearch)
                 return;
             if (!outcome.Error.isEmpty()) {
@@ -262,9 +316,9 @@ void TFormsTab::StartSearch(int stage)
             } else if (stage == stPrimes) {
                 const std::shared_ptr<TSearchState> search = state;
                 panel->SetForm(
-                    [table, search](TNotation notation, TByteSink& sink) {
+                    [table, search, dontCare](TNotation notation, TByteSink& sink) {
                         const TStopControl control(search->Stop);
-                        WriteAbbreviatedDnf(*table, notation, sink, &control);
+                        WritePrimes(*table, dontCare, notation, sink, control);
                     },
                     outcome.Primes,
                     outcome.AllPrimes         ? QString()

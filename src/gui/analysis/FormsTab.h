@@ -19,6 +19,9 @@ public:
     ~TFormsTab() override;
 
     void ShowFunction(const TAnalysedFunctionPtr& function) override;
+    // The minimal forms and the primes use the don't-cares; the perfect forms
+    // and the polynomial say they need a fully defined function.
+    bool TakesDontCares() const override { return true; }
 
     TNotation Notation() const;
     // Tells the running search and any writer of the primes to stop; the
@@ -42,6 +45,7 @@ private:
     void StartMinimisation();
     void StartSearch(int stage);
     void ShowProgress();
+    void ShowUndefinedPerfectForms();
     // A constant's forms are named by the constant, not by their terms.
     void MarkConstant(TFormPanel* panel) const;
 

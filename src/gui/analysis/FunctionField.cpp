@@ -23,10 +23,64 @@ int CharactersToUnits(const QString& text, int characters)
     return units;
 }
 
+// digits: 0, 1, - and *; the table reads 0 where - or * stands.
+bool ReadDontCareVector(const std::string& digits, const std::vector<std::string>* names, TFieldFunction& result)
+{
+    std::string defined = digits;
+    for (char& c : defined)
+        if (c == '-' || c == '*')
+            c = '0';
+    try {
+        auto table = std::make_shared<TTruthTable>(TableFromVector(defined, TGlyphMode::Digits));
+        if (names && names->size() == static_cast<std::size_t>(table->VariableCount())) {
+            std::vector<std::uint64_t> words = table->ResultWords();
+            std::string letters = table->VariableLetters();
+            table = std::make_shared<TTruthTable>("f", std::move(letters), *names, TGlyphMode::Digits, std::move(words));
+        }
+        result.DontCare.assign(table->ResultWords().size(), 0);
+        for (std::size_t row = 0; row < digits.size(); ++row)
+            if (digits[row] == '-' || digits[row] == '*')
+                result.DontCare[row >> 6] |= std::uint64_t{1} << (row & 63);
+        result.Table = std::move(table);
+        result.IsVector = true;
+        return true;
+    } catch (const EValueVectorError& e) {
+        result.Message = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+bool IsDontCareDigits(const QByteArray& digits)
+{
+    bool undefined = false;
+    for (char c : digits) {
+        if (c == '-' || c == '*')
+            undefined = true;
+        else if (c != '0' && c != '1')
+            return false;
+    }
+    return undefined;
+}
+
 }  // namespace
 
-TFieldFunction ReadFunction(const QString& text, bool textbook)
+TFieldFunction ReadFunction(const QString& text, bool textbook, bool dontCares)
 {
+    if (textbook && dontCares) {
+        // A list with d(…) or a vector with -: parsed here, the rest as below.
+        const QByteArray utf8 = text.toUtf8();
+        try {
+            const TTextbookFunction function = ParseTextbook(std::string_view(utf8.constData(), utf8.size()));
+            if (!function.DontCares.empty()) {
+                TFieldFunction result;
+                if (!ReadDontCareVector(TextbookDigits(function), &function.Variables, result))
+                    result.SelStart = static_cast<int>(text.size());
+                return result;
+            }
+        } catch (const ETextbookError&) {
+            // reported with its caret below
+        }
+    }
     if (textbook) {
         const QByteArray utf8 = text.toUtf8();
         const TCalculateResult calculated =
@@ -47,6 +101,12 @@ TFieldFunction ReadFunction(const QString& text, bool textbook)
     QString digits = text;
     digits.remove(QLatin1Char(' ')).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
     const QByteArray vector = digits.toLatin1();
+    if (dontCares && IsDontCareDigits(vector)) {
+        TFieldFunction result;
+        if (!ReadDontCareVector(vector.toStdString(), nullptr, result))
+            result.SelStart = static_cast<int>(text.size());
+        return result;
+    }
     const bool isVector = !digits.isEmpty() && IsValueVector(std::string_view(vector.constData(), vector.size()));
     const QByteArray utf8 = isVector ? vector : text.toUtf8();
 
@@ -67,10 +127,13 @@ TFieldFunction ReadFunction(const QString& text, bool textbook)
     return result;
 }
 
-std::shared_ptr<const TTruthTable> ReadFunctionField(TExpressionEdit* field, bool* isVector, QString* reading)
+std::shared_ptr<const TTruthTable> ReadFunctionField(TExpressionEdit* field, bool* isVector, QString* reading,
+                                                     std::vector<std::uint64_t>* dontCare)
 {
     const auto* window = dynamic_cast<const TAnalysisWindow*>(field->window());
-    const TFieldFunction read = ReadFunction(field->text(), window && window->TextbookSyntax());
+    const TFieldFunction read = ReadFunction(field->text(), window && window->TextbookSyntax(), dontCare != nullptr);
+    if (dontCare)
+        *dontCare = read.DontCare;
     if (isVector)
         *isVector = read.IsVector;
     if (reading)

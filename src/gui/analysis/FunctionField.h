@@ -5,7 +5,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class TExpressionEdit;
 class TTruthTable;
@@ -16,14 +18,21 @@ struct TFieldFunction {
     bool IsVector = false;
     QString Message;  // when rejected
     int SelStart = 0, SelLength = 0;  // when rejected: UTF-16 units of the field's text
+    // With dontCares: the undefined rows, a bit per row (the table reads 0
+    // there), empty when there are none.
+    std::vector<std::uint64_t> DontCare;
 };
 
 // textbook: in the textbook notation (a formula, a list or a vector).
-TFieldFunction ReadFunction(const QString& text, bool textbook = false);
+// dontCares: a vector with - or * and a textbook list with d(…) are taken
+// (elsewhere refused as before).
+TFieldFunction ReadFunction(const QString& text, bool textbook = false, bool dontCares = false);
 
 // Reads the field's function, in the language its analysis window's switch
 // gives; on a rejection shows Calculate's error box and puts the caret (or
 // the selection) where Calculate puts it, and returns null. reading: a
 // textbook formula's «Прочитано как: …».
+// dontCare: where the field takes a function with don't-cares, their rows.
 std::shared_ptr<const TTruthTable> ReadFunctionField(TExpressionEdit* field, bool* isVector = nullptr,
-                                                     QString* reading = nullptr);
+                                                     QString* reading = nullptr,
+                                                     std::vector<std::uint64_t>* dontCare = nullptr);

@@ -7,7 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgGenerator>
+#include <QSaveFile>
+
+#include "solutions/KarnaughDrawing.h"
 
 #include <algorithm>
 
@@ -116,6 +118,17 @@ TKarnaughMap::TKarnaughMap(QWidget* parent) : QWidget(parent)
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     setMouseTracking(true);
+}
+
+void TKarnaughMap::SetUndefined(std::vector<std::uint64_t> rows)
+{
+    FUndefined = std::move(rows);
+    update();
+}
+
+bool TKarnaughMap::Undefined(std::uint64_t row) const
+{
+    return row / 64 < FUndefined.size() && ((FUndefined[row / 64] >> (row % 64)) & 1);
 }
 
 void TKarnaughMap::SetMap(std::shared_ptr<const TTruthTable> table, std::vector<TCube> groups, bool clauses,
@@ -309,10 +322,14 @@ void TKarnaughMap::Paint(QPainter& painter) const
             for (int c = 0; c < columns; ++c) {
                 const QRect cell(area.left() + c * FCell, area.top() + r * FCell, FCell, FCell);
                 const bool value = ValueAt(*FTable, RowAt(b, r, c));
-                painter.fillRect(cell, value ? filled : QColor(Qt::white));
+                const bool undefined = Undefined(RowAt(b, r, c));
+                painter.fillRect(cell, undefined ? QColor(238, 238, 238) : value ? filled : QColor(Qt::white));
                 painter.setPen(gridPen);
                 painter.drawRect(cell);
-                if (value || FClauses) {
+                if (undefined) {
+                    painter.setPen(Qt::black);
+                    painter.drawText(cell, Qt::AlignCenter, QStringLiteral("\u2013"));
+                } else if (value || FClauses) {
                     painter.setPen(value ? Qt::black : QColor(110, 110, 110));
                     painter.drawText(cell, Qt::AlignCenter, value ? QStringLiteral("1") : QStringLiteral("0"));
                 }
@@ -400,15 +417,12 @@ bool TKarnaughMap::SavePng(const QString& path, int dpi) const
 
 bool TKarnaughMap::SaveSvg(const QString& path) const
 {
-    QSvgGenerator generator;
-    generator.setFileName(path);
-    generator.setSize(sizeHint());
-    generator.setViewBox(QRect(QPoint(0, 0), sizeHint()));
-    generator.setTitle(QStringLiteral("Карта Карно"));
-    QPainter painter;
-    if (!painter.begin(&generator))
+    if (!FTable)
         return false;
-    painter.fillRect(QRect(QPoint(0, 0), sizeHint()), Qt::white);
-    Paint(painter);
-    return painter.end();
+    const std::string svg = KarnaughSvg(*FTable, FGroups, FClauses, FUndefined.empty() ? nullptr : &FUndefined);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(svg.data(), static_cast<qint64>(svg.size()));
+    return file.commit();
 }

@@ -30,6 +30,11 @@ public:
     void SetMap(std::shared_ptr<const TTruthTable> table, std::vector<TCube> groups, bool clauses,
                 std::vector<QString> labels = {});
 
+    // The undefined rows (безразличные наборы), a bit per row, drawn as «–»;
+    // empty for none. Kept until set again.
+    void SetUndefined(std::vector<std::uint64_t> rows);
+    bool Undefined(std::uint64_t row) const;
+
     // The largest cell (from MinCell to MaxCell) with which the map, legend
     // aside, fits in size; the widget takes the size that cell gives it.
     void FitTo(const QSize& size);
@@ -51,7 +56,9 @@ public:
     void Paint(QPainter& painter) const;
     // At dpi: the picture on the screen, scaled by dpi / 96, with its resolution recorded.
     bool SavePng(const QString& path, int dpi = DefaultDpi) const;
-    // What the screen shows, in vector form; nothing drawn past the picture's parts.
+    // The core's drawing of the same map and groups (KarnaughSvg), the one the
+    // report and kestravin-cli's steps show: rows the first ⌊n/2⌋ variables,
+    // columns the rest, in one grid.
     bool SaveSvg(const QString& path) const;
 
 protected:
@@ -74,6 +81,7 @@ private:
     std::shared_ptr<const TTruthTable> FTable;
     std::vector<TCube> FGroups;
     std::vector<QString> FLabels;
+    std::vector<std::uint64_t> FUndefined;
     bool FClauses = false;
     int FCell = 34;
     int FHighlighted = -1;

@@ -17,6 +17,20 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace {
+
+// With the function's don't-cares, where it has any.
+TMinimalForm MinimalForm(const TAnalysedFunction& function, bool clauses)
+{
+    const TTruthTable& table = *function.Table;
+    if (!function.HasDontCares())
+        return clauses ? MinimalCnf(table, TSearchControl()) : MinimalDnf(table, TSearchControl());
+    return clauses ? MinimalCnf(table.ResultWords(), function.DontCare, table.VariableCount(), TSearchControl())
+                   : MinimalDnf(table.ResultWords(), function.DontCare, table.VariableCount(), TSearchControl());
+}
+
+}  // namespace
+
 TKarnaughTab::TKarnaughTab(QWidget* parent) : TAnalysisTab(parent)
 {
     rbDnf = new QRadioButton(QStringLiteral("контуры минимальной ДНФ"), this);
@@ -80,7 +94,7 @@ void TKarnaughTab::Redraw()
     // Six variables minimise in well under a millisecond: on the spot.
     const bool clauses = rbCnf->isChecked();
     const TTruthTable& table = *FFunction->Table;
-    const TMinimalForm form = clauses ? MinimalCnf(table, TSearchControl()) : MinimalDnf(table, TSearchControl());
+    const TMinimalForm form = MinimalForm(*FFunction, clauses);
     const TFormKind kind = clauses ? TFormKind::Cnf : TFormKind::Dnf;
     std::string text;
     TStringSink sink(text);
@@ -98,7 +112,9 @@ void TKarnaughTab::Redraw()
     }
     writer.Finish();
     lblNote->setText(QStringLiteral("%1: f = %2").arg(clauses ? QStringLiteral("Минимальная КНФ") : QStringLiteral("Минимальная ДНФ"),
-                                                     FormulaHtml(text)));
+                                                     FormulaHtml(text)) +
+                     (FFunction->HasDontCares() ? QStringLiteral("; «\u2013» \u2014 безразличный набор") : QString()));
+    Map->SetUndefined(FFunction->DontCare);
     Map->SetMap(FFunction->Table, form.Terms, clauses, std::move(labels));
     FitMap();
 }

@@ -15,6 +15,8 @@ public:
     explicit TKarnaughTab(QWidget* parent);
 
     void ShowFunction(const TAnalysedFunctionPtr& function) override;
+    // The undefined cells drawn «–», the groups of the minimal forms using them.
+    bool TakesDontCares() const override { return true; }
     void SavePng();
     void SaveSvg();
 

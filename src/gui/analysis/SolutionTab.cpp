@@ -105,7 +105,7 @@ TSolutionTab::TSolutionTab(QWidget* parent) : TAnalysisTab(parent)
 void TSolutionTab::ShowFunction(const TAnalysedFunctionPtr& function)
 {
     FFunction = function;
-    btnReport->setEnabled(true);
+    btnReport->setEnabled(!function->HasDontCares());
     Solve();
 }
 
@@ -141,7 +141,11 @@ void TSolutionTab::Solve()
     if (!FFunction)
         return;
     const TSolutionTopic topic = TopicAt(cbTopic->currentIndex());
-    std::vector<TStepFunction> functions{{FFunction->Table, FFunction->Source.toStdString()}};
+    if (FFunction->HasDontCares() && !TopicTakesDontCares(topic)) {
+        ShowDefinedOnlyTopic();
+        return;
+    }
+    std::vector<TStepFunction> functions{{FFunction->Table, FFunction->Source.toStdString(), FFunction->DontCare}};
     const QString others = edOthers->text();
     if (topic == TSolutionTopic::Post || topic == TSolutionTopic::Equivalent) {
         if (topic == TSolutionTopic::Equivalent && others.trimmed().isEmpty()) {
@@ -205,6 +209,16 @@ void TSolutionTab::Solve()
             Text->setHtml(FromUtf8(Document(TSolutionFormat::Html)));
             SetButtons(true);
         });
+}
+
+void TSolutionTab::ShowDefinedOnlyTopic()
+{
+    ++FGeneration;  // a late answer of the last topic is not this one's
+    FSolutions.clear();
+    SetButtons(false);
+    Text->setPlainText(QStringLiteral("Эта тема строится только для полностью определённой функции, а у этой есть "
+                                      "безразличные наборы («–»). С ними решается тема «%1».")
+                           .arg(QString::fromUtf8(SolutionTopicCaption(TSolutionTopic::Minimise))));
 }
 
 std::string TSolutionTab::Document(TSolutionFormat format) const
@@ -283,7 +297,7 @@ void TSolutionTab::Report()
 
 void TSolutionTab::SaveReportTo(const QString& path, std::function<void(bool)> done)
 {
-    if (!FFunction)
+    if (!FFunction || FFunction->HasDontCares())
         return;
     const bool latex = path.endsWith(QStringLiteral(".tex"), Qt::CaseInsensitive);
     const bool pdf = path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);

@@ -21,6 +21,9 @@ public:
     explicit TSolutionTab(QWidget* parent);
 
     void ShowFunction(const TAnalysedFunctionPtr& function) override;
+    // The minimisation takes the don't-cares; the other topics and the
+    // report say they need a fully defined function.
+    bool TakesDontCares() const override { return true; }
     // Works the chosen topic out again (topic changed, Enter in the field, the button).
     void Solve();
     void Copy();
@@ -51,6 +54,7 @@ public:
 
 private:
     void TopicChanged();
+    void ShowDefinedOnlyTopic();
     void SetButtons(bool ready);
 
     TAnalysedFunctionPtr FFunction;
