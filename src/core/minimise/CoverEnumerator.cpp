@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "minimise/CubeOrder.h"
 #include "minimise/CubeRows.h"
@@ -18,6 +19,76 @@ bool FormLess(const std::vector<TCube>& a, const std::vector<TCube>& b)
 
 struct TTimeUp {};
 
+constexpr std::uint64_t kWorkBetweenChecks = std::uint64_t{1} << 18;
+// Past this many prime-row pairs outside the essential primes a list is not made.
+constexpr std::uint64_t kListedEntries = std::uint64_t{1} << 24;
+
+// The cover problem of a list: the essential primes aside (in every form,
+// their rows covered), the other primes over the rows left, each row an index.
+struct TCoverRows {
+    std::vector<TCube> Fixed, Primes;
+    std::vector<std::vector<int>> RowsOf;
+    int Rows = 0;
+    bool TooLarge = false;
+};
+
+TCoverRows CoverRows(const std::vector<std::uint64_t>& words, int n, const std::vector<TCube>& primes,
+                     const TSearchControl& control)
+{
+    TCoverRows problem;
+    // Rows covered once and more than once, as two bit planes: a prime with a
+    // row covered once is essential.
+    std::vector<std::uint64_t> once(words.size(), 0), twice(words.size(), 0);
+    for (const TCube& p : primes) {
+        control.CheckCancel();
+        ForEachCubeWord(n, p, [&](std::uint64_t w, std::uint64_t bits) {
+            twice[w] |= once[w] & bits;
+            once[w] |= bits;
+        });
+    }
+    for (std::size_t w = 0; w < words.size(); ++w) once[w] &= ~twice[w];
+    twice.clear();
+    twice.shrink_to_fit();
+    std::vector<std::uint64_t> left = words;
+    std::vector<const TCube*> others;
+    for (const TCube& p : primes) {
+        bool essential = false;
+        ForEachCubeWord(n, p, [&](std::uint64_t w, std::uint64_t bits) { essential |= (once[w] & bits) != 0; });
+        if (essential)
+            problem.Fixed.push_back(p);
+        else
+            others.push_back(&p);
+    }
+    once.clear();
+    once.shrink_to_fit();
+    for (const TCube& p : problem.Fixed)
+        ForEachCubeWord(n, p, [&](std::uint64_t w, std::uint64_t bits) { left[w] &= ~bits; });
+    // A row's index: the rows left before its word, then those before it in the word.
+    std::vector<std::uint32_t> before(words.size() + 1, 0);
+    for (std::size_t w = 0; w < words.size(); ++w)
+        before[w + 1] = before[w] + static_cast<std::uint32_t>(__builtin_popcountll(left[w]));
+    problem.Rows = static_cast<int>(before.back());
+    std::uint64_t entries = 0;
+    for (const TCube* p : others) {
+        control.CheckCancel();
+        std::vector<int> rows;
+        ForEachCubeWord(n, *p, [&](std::uint64_t w, std::uint64_t bits) {
+            for (std::uint64_t b = left[w] & bits; b; b &= b - 1)
+                rows.push_back(static_cast<int>(before[w] + __builtin_popcountll(left[w] & ((b & -b) - 1))));
+        });
+        // A prime with no row left is redundant beside the essential ones.
+        if (rows.empty()) continue;
+        entries += rows.size();
+        if (entries > kListedEntries) {
+            problem.TooLarge = true;
+            return problem;
+        }
+        problem.Primes.push_back(*p);
+        problem.RowsOf.push_back(std::move(rows));
+    }
+    return problem;
+}
+
 // Depth first over the covers: an uncovered row with the fewest candidates
 // is covered by each of them in turn, the earlier candidates of that row
 // excluded in the later branches, so that every cover comes once; a branch
@@ -25,9 +96,11 @@ struct TTimeUp {};
 // lose rows), and one that passes the cost limit.
 class TEnumeration {
 public:
+    // fixed: the primes in every form (the essential ones), whose rows are left out.
     TEnumeration(const std::vector<TCube>& primes, int rows, const std::vector<std::vector<int>>& rowsOf,
-                 std::int64_t costLimit, std::int64_t k, std::size_t cap, const TSearchControl& control)
-        : FPrimes(primes), FRowsOf(rowsOf), FCostLimit(costLimit), FK(k), FCap(cap), FControl(control),
+                 const std::vector<TCube>& fixed, std::int64_t costLimit, std::int64_t k, std::size_t cap,
+                 const TSearchControl& control)
+        : FPrimes(primes), FRowsOf(rowsOf), FFixed(fixed), FCostLimit(costLimit), FK(k), FCap(cap), FControl(control),
           FColumnsOf(rows), FCovered(rows, 0), FState(primes.size(), 0)
     {
         for (int c = 0; c < static_cast<int>(primes.size()); ++c)
@@ -51,6 +124,7 @@ public:
 private:
     const std::vector<TCube>& FPrimes;
     const std::vector<std::vector<int>>& FRowsOf;
+    const std::vector<TCube>& FFixed;
     const std::int64_t FCostLimit, FK;
     const std::size_t FCap;
     const TSearchControl& FControl;
@@ -60,7 +134,7 @@ private:
     std::vector<int> FChosen;
     int FUncovered = 0;
     std::int64_t FCost = 0;
-    std::uint64_t FCount = 0, FNodes = 0;
+    std::uint64_t FCount = 0, FWork = 0;
     std::vector<std::vector<TCube>> FForms;  // a max-heap by FormLess of the first cap forms
 
     std::int64_t CostOf(int c) const { return FPrimes[c].LiteralCount() * FK + 1; }
@@ -96,7 +170,7 @@ private:
     void Leaf()
     {
         ++FCount;
-        std::vector<TCube> form;
+        std::vector<TCube> form = FFixed;
         for (int c : FChosen) form.push_back(FPrimes[c]);
         SortCubes(form);
         if (FForms.size() < FCap) {
@@ -111,9 +185,13 @@ private:
 
     void Node()
     {
-        if ((++FNodes & 1023) == 0) {
+        // A node scans every row: the clock is read by the work done, not by the nodes.
+        FWork += FCovered.size() + FChosen.size() + 1;
+        if (FWork >= kWorkBetweenChecks) {
+            FWork = 0;
             FControl.CheckCancel();
             if (FControl.Expired()) throw TTimeUp{};
+            FControl.Report({TSearchPhase::Cover, FCount, -1, -1});
         }
         if (!EveryChosenHasARowOfItsOwn() || FCost > FCostLimit) return;
         if (FUncovered == 0) {
@@ -161,13 +239,14 @@ std::uint64_t TrueRows(const std::vector<std::uint64_t>& words)
 }  // namespace
 
 TCoverList ListDnfs(const std::vector<std::uint64_t>& words, int n, TCoverKind kind, std::size_t cap,
-                    const TSearchControl& control)
+                    const TSearchControl& control, const TMinimalForm* minimum)
 {
     TCoverList list;
     const std::uint64_t trueRows = TrueRows(words);
+    const auto minimal = [&] { return minimum ? *minimum : MinimalDnf(words, n, control); };
     // The constants and the parities have one form, irredundant and minimal.
     if (trueRows == 0 || trueRows == std::uint64_t{1} << n || TrueRowsIsolated(words, n)) {
-        const TMinimalForm form = MinimalDnf(words, n, control);
+        const TMinimalForm form = minimal();
         list.Count = 1;
         list.Complete = true;
         list.Literals = list.LowerBound = form.Literals;
@@ -184,43 +263,51 @@ TCoverList ListDnfs(const std::vector<std::uint64_t>& words, int n, TCoverKind k
         }
     }
     const std::int64_t k = static_cast<std::int64_t>(primes.size()) + 1;
+    TMinimalForm form;
+    // Not proven, or too large to list the forms: the one form, as mdnf gives it.
+    const auto theOneForm = [&] {
+        list.Proven = form.Proven;
+        list.Count = 1;
+        list.Complete = false;
+        list.Perfect = form.Perfect;
+        if (!form.Perfect && cap > 0) list.Forms.push_back(form.Terms);
+    };
     if (kind == TCoverKind::Minimal) {
-        const TMinimalForm form = MinimalDnf(words, n, control);
+        form = minimal();
         list.Literals = form.Literals;
         list.LowerBound = form.LowerBound;
         if (!form.Proven || primes.empty()) {
-            // Not proven, or too many primes to list the forms: the one form, as mdnf gives it.
-            list.Proven = form.Proven;
-            list.Count = 1;
-            list.Complete = false;
-            list.Perfect = form.Perfect;
-            if (!form.Perfect && cap > 0) list.Forms.push_back(form.Terms);
+            theOneForm();
             return list;
         }
         costLimit = form.Literals * k + static_cast<std::int64_t>(form.Terms.size());
     }
-    std::vector<int> index(std::size_t{1} << n, -1);
-    int rows = 0;
-    for (std::uint64_t row = 0; row < (std::uint64_t{1} << n); ++row)
-        if ((words[row >> 6] >> (row & 63)) & 1) index[row] = rows++;
-    std::vector<std::vector<int>> rowsOf(primes.size());
-    for (std::size_t c = 0; c < primes.size(); ++c) {
-        std::vector<std::uint64_t> painted(words.size(), 0);
-        PaintCube(painted, n, primes[c]);
-        for (std::size_t w = 0; w < painted.size(); ++w)
-            for (std::uint64_t bits = painted[w]; bits; bits &= bits - 1) rowsOf[c].push_back(index[w * 64 + __builtin_ctzll(bits)]);
+    const TCoverRows problem = CoverRows(words, n, primes, control);
+    if (problem.TooLarge) {
+        if (kind == TCoverKind::Irredundant)
+            list.TooManyPrimes = true;
+        else
+            theOneForm();
+        return list;
     }
-    TEnumeration(primes, rows, rowsOf, costLimit, k, cap, control).Run(list);
+    for (const TCube& p : problem.Fixed) costLimit -= p.LiteralCount() * k + 1;
+    TEnumeration(problem.Primes, problem.Rows, problem.RowsOf, problem.Fixed, costLimit, k, cap, control).Run(list);
     return list;
 }
 
 TCoverList ListCnfs(const std::vector<std::uint64_t>& words, int n, TCoverKind kind, std::size_t cap,
-                    const TSearchControl& control)
+                    const TSearchControl& control, const TMinimalForm* minimum)
 {
     std::vector<std::uint64_t> negation(words.size());
     const std::uint64_t used = n >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1u << n)) - 1;
     for (std::size_t w = 0; w < words.size(); ++w) negation[w] = ~words[w] & used;
-    TCoverList list = ListDnfs(negation, n, kind, cap, control);
+    // The minimal CNF's clauses are the terms of the negation's minimal DNF, every literal flipped.
+    std::optional<TMinimalForm> dnf;
+    if (minimum) {
+        dnf = *minimum;
+        Flip(dnf->Terms);
+    }
+    TCoverList list = ListDnfs(negation, n, kind, cap, control, dnf ? &*dnf : nullptr);
     for (std::vector<TCube>& form : list.Forms) Flip(form);
     std::sort(list.Forms.begin(), list.Forms.end(), FormLess);
     return list;
