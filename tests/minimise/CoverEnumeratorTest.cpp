@@ -168,6 +168,14 @@ TEST(CoverEnumeratorTest, AGivenMinimumGivesTheSameList)
             // The minimum itself is among the minimal forms.
             EXPECT_NE(std::find(lists[0][1].Forms.begin(), lists[0][1].Forms.end(), dnf.Terms), lists[0][1].Forms.end())
                 << what;
+            // The minimal forms are the cheapest тупиковые ones: the bound that prunes their list loses none.
+            const TCoverList irredundant = ListDnfs(words, n, TCoverKind::Irredundant, 100000, TSearchControl{});
+            ASSERT_TRUE(irredundant.Complete) << what;
+            ASSERT_LE(irredundant.Count, 100000u) << what;
+            std::vector<std::vector<TCube>> cheapest;
+            for (const auto& form : irredundant.Forms)
+                if (CoverCost(form) == CoverCost(dnf.Terms)) cheapest.push_back(form);
+            EXPECT_EQ(lists[0][0].Forms, cheapest) << what;
         }
 }
 

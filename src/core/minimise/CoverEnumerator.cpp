@@ -101,7 +101,7 @@ public:
                  const std::vector<TCube>& fixed, std::int64_t costLimit, std::int64_t k, std::size_t cap,
                  const TSearchControl& control)
         : FPrimes(primes), FRowsOf(rowsOf), FFixed(fixed), FCostLimit(costLimit), FK(k), FCap(cap), FControl(control),
-          FColumnsOf(rows), FCovered(rows, 0), FState(primes.size(), 0)
+          FColumnsOf(rows), FCovered(rows, 0), FState(primes.size(), 0), FStamp(primes.size(), 0)
     {
         for (int c = 0; c < static_cast<int>(primes.size()); ++c)
             for (int r : rowsOf[c]) FColumnsOf[r].push_back(c);
@@ -131,6 +131,8 @@ private:
     std::vector<std::vector<int>> FColumnsOf;
     std::vector<int> FCovered;
     std::vector<signed char> FState;  // 1 chosen, -1 excluded
+    std::vector<unsigned> FStamp;     // a candidate of a row counted in this node's bound
+    unsigned FStampNow = 0;
     std::vector<int> FChosen;
     int FUncovered = 0;
     std::int64_t FCost = 0;
@@ -186,7 +188,7 @@ private:
     void Node()
     {
         // A node scans every row: the clock is read by the work done, not by the nodes.
-        FWork += FCovered.size() + FChosen.size() + 1;
+        FWork += FChosen.size() + 1;
         if (FWork >= kWorkBetweenChecks) {
             FWork = 0;
             FControl.CheckCancel();
@@ -198,21 +200,41 @@ private:
             Leaf();
             return;
         }
+        // A candidate is a column neither chosen nor excluded that the cost
+        // limit still affords. Rows no two of which share a candidate need a
+        // column each: their cheapest candidates bound what is left to pay.
+        const std::int64_t budget = FCostLimit - FCost;
+        const unsigned stamp = ++FStampNow;
+        std::int64_t bound = 0;
         int row = -1;
         std::size_t fewest = std::numeric_limits<std::size_t>::max();
         for (int r = 0; r < static_cast<int>(FCovered.size()); ++r) {
             if (FCovered[r]) continue;
             std::size_t free = 0;
-            for (int c : FColumnsOf[r]) free += FState[c] == 0;
+            bool independent = true;
+            std::int64_t cheapest = std::numeric_limits<std::int64_t>::max();
+            FWork += FColumnsOf[r].size() + 1;
+            for (int c : FColumnsOf[r]) {
+                if (FState[c] != 0 || CostOf(c) > budget) continue;
+                ++free;
+                independent = independent && FStamp[c] != stamp;
+                cheapest = std::min(cheapest, CostOf(c));
+            }
+            if (free == 0) return;
+            if (independent) {
+                bound += cheapest;
+                if (bound > budget) return;
+                for (int c : FColumnsOf[r])
+                    if (FState[c] == 0) FStamp[c] = stamp;
+            }
             if (free < fewest) {
                 fewest = free;
                 row = r;
             }
         }
-        if (fewest == 0) return;
         std::vector<int> excluded;
         for (int c : FColumnsOf[row]) {
-            if (FState[c] != 0) continue;
+            if (FState[c] != 0 || CostOf(c) > budget) continue;
             Choose(c, +1);
             Node();
             Choose(c, -1);
@@ -292,6 +314,11 @@ TCoverList ListDnfs(const std::vector<std::uint64_t>& words, int n, TCoverKind k
     }
     for (const TCube& p : problem.Fixed) costLimit -= p.LiteralCount() * k + 1;
     TEnumeration(problem.Primes, problem.Rows, problem.RowsOf, problem.Fixed, costLimit, k, cap, control).Run(list);
+    // Cut before the first: the minimum found is one of the forms.
+    if (kind == TCoverKind::Minimal && list.Count == 0) {
+        list.Count = 1;
+        if (cap > 0) list.Forms.push_back(form.Terms);
+    }
     return list;
 }
 
