@@ -110,6 +110,13 @@ QString Shown(TFormKind kind, const TTruthTable& table, const std::vector<std::v
     return lines.join(QLatin1Char('\n'));
 }
 
+// Five lines high unless the window has room to spare, as the panels' forms.
+class TListText : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    QSize sizeHint() const override { return QSize(QPlainTextEdit::sizeHint().width(), 80); }
+};
+
 struct TListOutcome {
     bool Cancelled = false;
     bool Stopped = false;  // by the user's Cancel
@@ -147,7 +154,7 @@ TFormList::TFormList(TFormKind kind, std::function<TNotation()> notation, int ti
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCopy = new QPushButton(QStringLiteral("Копировать список"), this);
     btnCopy->setObjectName(QStringLiteral("btnCopy"));
-    Text = new QPlainTextEdit(this);
+    Text = new TListText(this);
     Text->setReadOnly(true);
     Text->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text->setMinimumHeight(44);
