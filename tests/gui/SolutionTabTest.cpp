@@ -4,6 +4,7 @@
 #include "AnalysisWindow.h"
 #include "FieldEdit.h"
 #include "CompletenessTab.h"
+#include "FormList.h"
 #include "FormPanel.h"
 #include "FormsTab.h"
 #include "AnalysisReport.h"
@@ -272,6 +273,8 @@ private slots:
         const TFormPanel* panels[] = {forms->Pdnf, forms->Pcnf, forms->Anf, forms->Primes, forms->Mdnf, forms->Mcnf};
         for (const TFormPanel* panel : panels)
             QTRY_VERIFY_WITH_TIMEOUT(!panel->Progress->isVisible() && !panel->Text->toPlainText().isEmpty(), 20000);
+        for (const TFormList* list : {forms->MdnfList, forms->McnfList})
+            QTRY_VERIFY_WITH_TIMEOUT(list->btnCopy->isEnabled() && !list->IsRunning(), 20000);
         TSolutionTab* tab = ShowSolution(window, TSolutionTopic::AnfTriangle);
         QTRY_VERIFY_WITH_TIMEOUT(tab->btnCopy->isEnabled(), 20000);
         QVERIFY(!tab->Solutions().empty());
@@ -304,6 +307,12 @@ private slots:
         for (const TFormPanel* panel : panels) {
             const QString text = panel->Text->toPlainText();
             QVERIFY2(words.contains(text), qPrintable(text));
+        }
+        // And the lists under the minimal forms, each form as shown.
+        for (const TFormList* list : {forms->MdnfList, forms->McnfList}) {
+            QVERIFY(words.contains(list->lblCount->text()));
+            for (const QString& form : list->Text->toPlainText().split(QLatin1Char('\n')))
+                QVERIFY2(words.contains(form), qPrintable(form));
         }
         const QString chosen = QString::fromStdString(tab->Solutions().front().Title);
         QVERIFY(words.contains(chosen));

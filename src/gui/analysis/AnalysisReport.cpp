@@ -1,6 +1,7 @@
 #include "AnalysisReport.h"
 
 #include "AnalysedFunction.h"
+#include "FormList.h"
 #include "FormPanel.h"
 #include "FormsTab.h"
 #include "SolutionTab.h"
@@ -49,6 +50,20 @@ std::string Utf8(const QString& text)
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// Under a minimal form: its list of every minimal (or тупиковая) form, as shown.
+void AddFormList(TSolutionStep& step, const TFormList* list)
+{
+    if (!list || list->lblCount->text().isEmpty())
+        return;
+    step.Paragraph(TRich(Utf8(list->lblCount->text())));
+    if (list->lblNote->isVisibleTo(list) && !list->lblNote->text().isEmpty())
+        step.Paragraph(TRich(Utf8(list->lblNote->text())));
+    const QString forms = list->Text->toPlainText();
+    if (!forms.isEmpty())
+        for (const QString& form : forms.split(QLatin1Char('\n')))
+            step.Paragraph(TRich().Code(Utf8(form)));
+}
+
 TSolution Forms(const TFormsTab* shown)
 {
     TSolution forms;
@@ -68,6 +83,7 @@ TSolution Forms(const TFormsTab* shown)
             step.Paragraph(TRich().Code(Utf8(text)));
         if (!note.isEmpty())
             step.Paragraph(TRich(Utf8(note)));
+        AddFormList(step, panel == tab.Mdnf ? tab.MdnfList : panel == tab.Mcnf ? tab.McnfList : nullptr);
     }
     return forms;
 }
