@@ -247,7 +247,10 @@ private slots:
         WaitIdle(window->Forms->Primes);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("report.html"));
-        QVERIFY(window->SaveReportTo(path));
+        int saved = -1;
+        window->SaveReportTo(path, [&](bool ok) { saved = ok; });
+        QVERIFY(QTest::qWaitFor([&] { return saved >= 0; }, 60000));
+        QCOMPARE(saved, 1);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString html = QString::fromUtf8(file.readAll());

@@ -4,6 +4,7 @@
 #include "AnalysisWindow.h"
 #include "FieldEdit.h"
 #include "CompletenessTab.h"
+#include "FormList.h"
 #include "FormPanel.h"
 #include "FormsTab.h"
 #include "AnalysisReport.h"
@@ -19,6 +20,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QProgressDialog>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -80,6 +83,15 @@ class TSolutionTabTest : public QObject {
         TAnalysisWindow* window = W->AnalysisWindow();
         window->resize(800, 600);
         return window;
+    }
+
+    // The window's report written to path: 1 written, 0 not, -1 not ended within the wait.
+    static int SaveReport(TAnalysisWindow* window, const QString& path, int milliseconds = 60000)
+    {
+        int saved = -1;
+        window->SaveReportTo(path, [&](bool ok) { saved = ok; });
+        QTest::qWaitFor([&] { return saved >= 0; }, milliseconds);
+        return saved;
     }
 
     static TSolutionTab* ShowSolution(TAnalysisWindow* window, TSolutionTopic topic)
@@ -261,14 +273,26 @@ private slots:
         const TFormPanel* panels[] = {forms->Pdnf, forms->Pcnf, forms->Anf, forms->Primes, forms->Mdnf, forms->Mcnf};
         for (const TFormPanel* panel : panels)
             QTRY_VERIFY_WITH_TIMEOUT(!panel->Progress->isVisible() && !panel->Text->toPlainText().isEmpty(), 20000);
+        for (const TFormList* list : {forms->MdnfList, forms->McnfList})
+            QTRY_VERIFY_WITH_TIMEOUT(list->btnCopy->isEnabled() && !list->IsRunning(), 20000);
         TSolutionTab* tab = ShowSolution(window, TSolutionTopic::AnfTriangle);
         QTRY_VERIFY_WITH_TIMEOUT(tab->btnCopy->isEnabled(), 20000);
         QVERIFY(!tab->Solutions().empty());
 
         QTemporaryDir dir;
         for (const char* name : {"report.html", "report.tex", "report.pdf"})
-            QVERIFY2(window->SaveReportTo(dir.filePath(QString::fromLatin1(name))), name);
-        QVERIFY(!window->SaveReportTo(dir.filePath(QStringLiteral("no-such-folder/report.html"))));
+            QVERIFY2(SaveReport(window, dir.filePath(QString::fromLatin1(name))) == 1, name);
+        // A file that cannot be written: a box says so, over the window.
+        QString box;
+        WhenModal([&](QWidget* modal) {
+            auto* message = qobject_cast<QMessageBox*>(modal);
+            box = message ? message->text() : QString();
+            if (message)
+                message->button(QMessageBox::Ok)->click();
+        });
+        const QString unwritable = dir.filePath(QStringLiteral("no-such-folder/report.html"));
+        QCOMPARE(SaveReport(window, unwritable), 0);
+        QCOMPARE(box, QStringLiteral("Не удалось записать файл %1.").arg(unwritable));
         QVERIFY(ReadAll(dir.filePath(QStringLiteral("report.pdf"))).startsWith("%PDF"));
         QVERIFY(ReadAll(dir.filePath(QStringLiteral("report.tex"))).startsWith("\\documentclass"));
 
@@ -283,6 +307,12 @@ private slots:
         for (const TFormPanel* panel : panels) {
             const QString text = panel->Text->toPlainText();
             QVERIFY2(words.contains(text), qPrintable(text));
+        }
+        // And the lists under the minimal forms, each form as shown.
+        for (const TFormList* list : {forms->MdnfList, forms->McnfList}) {
+            QVERIFY(words.contains(list->lblCount->text()));
+            for (const QString& form : list->Text->toPlainText().split(QLatin1Char('\n')))
+                QVERIFY2(words.contains(form), qPrintable(form));
         }
         const QString chosen = QString::fromStdString(tab->Solutions().front().Title);
         QVERIFY(words.contains(chosen));
@@ -328,6 +358,53 @@ private slots:
         QVERIFY(dialogShown);
         window->ShowNoFunction();
         QVERIFY(!window->btnReport->isEnabled() && !window->btnPrintReport->isEnabled());
+    }
+
+    // A report of many pages is written in the background with progress; its
+    // Cancel leaves nothing behind (an older file at the path stays as it
+    // was) and says so. The minimisation of a random 6-variable function lists
+    // a thousand forms: a PDF of about 27 pages, seconds to lay out and draw.
+    void windowReportIsCancelled()
+    {
+        QString digits;
+        std::uint64_t state = 6006;
+        for (int row = 0; row < 64; ++row) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            digits += (state >> 62) & 1 ? QLatin1Char('1') : QLatin1Char('0');
+        }
+        QTest::mouseClick(W->btnAnalysis, Qt::LeftButton);
+        TAnalysisWindow* window = W->AnalysisWindow();
+        window->edVector->setText(digits);
+        window->AnalyseVector();
+        TSolutionTab* tab = ShowSolution(window, TSolutionTopic::Minimise);
+        QTRY_VERIFY_WITH_TIMEOUT(tab->btnCopy->isEnabled(), 20000);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        {
+            QFile older(path);
+            QVERIFY(older.open(QIODevice::WriteOnly));
+            older.write("older");
+        }
+        int saved = -1;
+        window->SaveReportTo(path, [&](bool ok) { saved = ok; });
+        QVERIFY(window->IsReporting());
+        QVERIFY(!window->btnReport->isEnabled() && !window->btnPrintReport->isEnabled());
+        // The progress dialog comes after half a second, and counts.
+        QTRY_VERIFY_WITH_TIMEOUT(window->dlgReport && window->dlgReport->isVisible() && window->dlgReport->value() > 0, 10000);
+        QVERIFY(saved < 0);
+        QTest::mouseClick(window->dlgReport->findChild<QPushButton*>(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(saved, 0, 5000);
+        QCOMPARE(window->lblReportStatus->text(), QStringLiteral("Отчёт отменён: ничего не записано."));
+        QCOMPARE(ReadAll(path), QByteArray("older"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
+        QVERIFY(window->btnReport->isEnabled() && window->btnPrintReport->isEnabled());
+
+        // Not cancelled, it replaces the older file.
+        QCOMPARE(SaveReport(window, path), 1);
+        QVERIFY(ReadAll(path).startsWith("%PDF"));
+        QCOMPARE(window->lblReportStatus->text(), QStringLiteral("Отчёт записан в %1.").arg(path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
     }
 
     void completenessShowsTheBases()

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "MinimiseTestSupport.h"
 #include "minimise/CoverEnumerator.h"
 #include "minimise/CubeOrder.h"
+#include "minimise/CubeRows.h"
+#include "minimise/Minimizer.h"
 
 namespace {
 
@@ -121,6 +124,116 @@ TEST(CoverEnumeratorTest, AgainstEverySubsetOfThePrimes)
         for (int trial = 0; trial < 40; ++trial)
             ExpectLists(RandomFunction(4, random, density), 4, "n=4 trial " + std::to_string(trial), checked);
     EXPECT_GT(checked, 300);
+}
+
+// Five variables, few enough primes for every subset: the essential primes set
+// aside and the rows they cover left out change no list.
+TEST(CoverEnumeratorTest, FiveVariablesAgainstEverySubsetOfThePrimes)
+{
+    int checked = 0;
+    std::mt19937_64 random(505);
+    for (int trial = 0; checked < 30 && trial < 400; ++trial) {
+        const TWords words = RandomFunction(5, random, trial % 2 ? 0.3 : 0.7);
+        int primes = 0, negationPrimes = 0;
+        for (const TCube& cube : AllCubes(5)) {
+            primes += IsPrime(words, 5, cube);
+            negationPrimes += IsPrime(Negation(words, 5), 5, cube);
+        }
+        if (primes <= 14 && negationPrimes <= 14)
+            ExpectLists(words, 5, "n=5 trial " + std::to_string(trial), checked);
+    }
+    EXPECT_EQ(checked, 30);
+}
+
+// The window passes the minimum it has already found: the lists are those of a
+// search of their own, for the DNF and (clauses flipped) the CNF.
+TEST(CoverEnumeratorTest, AGivenMinimumGivesTheSameList)
+{
+    std::mt19937_64 random(606);
+    for (int n = 5; n <= 6; ++n)
+        for (int trial = 0; trial < 6; ++trial) {
+            const TWords words = RandomFunction(n, random, trial % 2 ? 0.4 : 0.6);
+            const std::string what = "n=" + std::to_string(n) + " trial " + std::to_string(trial);
+            const TMinimalForm dnf = MinimalDnf(words, n, TSearchControl{});
+            const TMinimalForm cnf = MinimalCnf(words, n, TSearchControl{});
+            ASSERT_TRUE(dnf.Proven && cnf.Proven) << what;
+            const TCoverList lists[][2] = {
+                {ListDnfs(words, n, TCoverKind::Minimal, 1000, TSearchControl{}),
+                 ListDnfs(words, n, TCoverKind::Minimal, 1000, TSearchControl{}, &dnf)},
+                {ListCnfs(words, n, TCoverKind::Minimal, 1000, TSearchControl{}),
+                 ListCnfs(words, n, TCoverKind::Minimal, 1000, TSearchControl{}, &cnf)},
+            };
+            for (const auto& pair : lists) {
+                EXPECT_TRUE(pair[0].Complete && pair[1].Complete) << what;
+                EXPECT_EQ(pair[0].Count, pair[1].Count) << what;
+                EXPECT_EQ(pair[0].Forms, pair[1].Forms) << what;
+            }
+            // The minimum itself is among the minimal forms.
+            EXPECT_NE(std::find(lists[0][1].Forms.begin(), lists[0][1].Forms.end(), dnf.Terms), lists[0][1].Forms.end())
+                << what;
+            // The minimal forms are the cheapest тупиковые ones: the bound that prunes their list loses none.
+            const TCoverList irredundant = ListDnfs(words, n, TCoverKind::Irredundant, 100000, TSearchControl{});
+            ASSERT_TRUE(irredundant.Complete) << what;
+            ASSERT_LE(irredundant.Count, 100000u) << what;
+            std::vector<std::vector<TCube>> cheapest;
+            for (const auto& form : irredundant.Forms)
+                if (CoverCost(form) == CoverCost(dnf.Terms)) cheapest.push_back(form);
+            EXPECT_EQ(lists[0][0].Forms, cheapest) << what;
+        }
+}
+
+// Stop (the window's Cancel) ends a long list at once with the forms found so
+// far, each a тупиковая form; Cancel ends it with nothing.
+TEST(CoverEnumeratorTest, StopKeepsTheFormsFoundSoFar)
+{
+    std::mt19937_64 random(707);
+    const TWords words = RandomFunction(9, random);
+    std::atomic<bool> stop{false}, cancel{false};
+    TSearchControl control;
+    control.Stop = &stop;
+    std::uint64_t reported = 0;
+    control.Progress = [&](const TSearchProgress& progress) {
+        reported = progress.Steps;
+        if (progress.Steps > 0) stop.store(true);
+    };
+    const TCoverList list = ListDnfs(words, 9, TCoverKind::Irredundant, 50, control);
+    ASSERT_TRUE(stop.load());
+    EXPECT_FALSE(list.Complete);
+    EXPECT_GE(list.Count, reported);
+    ASSERT_FALSE(list.Forms.empty());
+    EXPECT_LE(list.Forms.size(), 50u);
+    for (const auto& form : list.Forms) EXPECT_EQ(CheckPrimeIrredundant(words, 9, form), "");
+
+    control.Stop = nullptr;
+    control.Cancel = &cancel;
+    control.Progress = [&](const TSearchProgress&) { cancel.store(true); };
+    EXPECT_THROW(ListDnfs(words, 9, TCoverKind::Irredundant, 50, control), ESearchCancelled);
+}
+
+// A large table with few primes: listed from the rows outside the essential
+// primes, never 2^26 rows one by one (this took 54 s and 5 GB).
+TEST(CoverEnumeratorTest, ManyRowsFewForms)
+{
+    // A&B | C&D | … | Y&Z: 13 primes, each essential, of 2^24 rows each.
+    const int n = 26;
+    TWords words(WordCount(n), 0);
+    TMinimalForm minimum;
+    minimum.Proven = true;
+    for (int pair = 0; pair < 13; ++pair) {
+        const TCube term{3u << (2 * pair), 3u << (2 * pair)};
+        PaintCube(words, n, term);
+        minimum.Terms.push_back(term);
+        minimum.Literals += 2;
+    }
+    minimum.LowerBound = minimum.Literals;
+    SortCubes(minimum.Terms);
+    for (const TCoverKind kind : {TCoverKind::Irredundant, TCoverKind::Minimal}) {
+        const TCoverList list = ListDnfs(words, n, kind, 1000, TSearchControl{}, &minimum);
+        ASSERT_TRUE(list.Complete);
+        EXPECT_EQ(list.Count, 1u);
+        ASSERT_EQ(list.Forms.size(), 1u);
+        EXPECT_EQ(list.Forms[0], minimum.Terms);
+    }
 }
 
 std::vector<std::string> Texts(const std::vector<TCube>& form)

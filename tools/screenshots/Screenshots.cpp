@@ -10,6 +10,7 @@
 #include "ComparisonTab.h"
 #include "CompletenessTab.h"
 #include "FormPanel.h"
+#include "FormList.h"
 #include "FormsTab.h"
 #include "FragmentTab.h"
 #include "KestravinApplication.h"
@@ -97,13 +98,17 @@ int main(int argc, char** argv)
         if (tab == 4)
             window->RowSet->ApplyFilter();
         Settle(200);
-        // The forms tab: every search and preview ended.
+        // The forms tab: the тупиковые DNFs listed beside the minimal CNFs.
+        if (tab == 2)
+            window->Forms->MdnfList->cbKind->setCurrentIndex(1);
+        // The forms tab: every search, preview and list ended.
         for (int wait = 0; wait < 400 && (window->Forms->Mdnf->IsBusy() || window->Forms->Mcnf->IsBusy() ||
-                                          window->Forms->Primes->IsBusy() || window->Forms->Primes->Progress->isVisible());
+                                          window->Forms->Primes->IsBusy() || window->Forms->Primes->Progress->isVisible() ||
+                                          window->Forms->MdnfList->IsRunning() || window->Forms->McnfList->IsRunning());
              ++wait)
             Settle(50);
-        // Tall enough for all six forms.
-        window->resize(760, tab == 2 ? 860 : 620);
+        // Tall enough for all six forms and the lists.
+        window->resize(760, tab == 2 ? 1000 : 620);
         ok &= Save(window, out.filePath(QStringLiteral("analysis-%1.png").arg(QLatin1String(names[tab]))));
     }
 

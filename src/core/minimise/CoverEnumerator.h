@@ -9,6 +9,8 @@
 #include "analysis/Cube.h"
 #include "minimise/SearchControl.h"
 
+struct TMinimalForm;
+
 // A list is made of at most this many primes.
 constexpr std::size_t kListedPrimes = 60000;
 
@@ -30,23 +32,30 @@ struct TCoverList {
     // The only form is the perfect form, too long to hold (Forms empty): every
     // true row its own essential prime.
     bool Perfect = false;
-    // More primes than a list can be made of (Forms empty, Count 0).
+    // More primes than a list can be made of, or (irredundant forms only) more
+    // than 2^24 prime-row pairs outside the essential primes (Forms empty, Count 0).
     bool TooManyPrimes = false;
 };
 
 // Stops at control's deadline (or Stop) with what it has, Complete false;
-// raises ESearchCancelled when its Cancel is set.
+// raises ESearchCancelled when its Cancel is set. Reports the forms counted
+// so far as the Steps of a Cover phase. minimum: MinimalDnf's (MinimalCnf's)
+// answer for this function when the caller has it, so that the minimal
+// forms' list does not search for the minimum again. Minimal forms whose
+// problem is too large to list give the one form, Complete false.
 TCoverList ListDnfs(const std::vector<std::uint64_t>& words, int n, TCoverKind kind, std::size_t cap,
-                    const TSearchControl& control);
+                    const TSearchControl& control, const TMinimalForm* minimum = nullptr);
 // Clauses, a Positive bit an un-negated literal, as MinimalCnf gives them.
 TCoverList ListCnfs(const std::vector<std::uint64_t>& words, int n, TCoverKind kind, std::size_t cap,
-                    const TSearchControl& control);
+                    const TSearchControl& control, const TMinimalForm* minimum = nullptr);
 
 // An incompletely specified function: the rows set in dontCare may take either
 // value. The DNFs cover the defined true rows by primes of f ∨ d, the CNFs the
 // defined false rows by prime implicates of ¬f ∨ d; irredundant and minimal as
 // to the defined rows only. Without a don't-care row the same as above.
 TCoverList ListDnfs(const std::vector<std::uint64_t>& words, const std::vector<std::uint64_t>& dontCare, int n,
-                    TCoverKind kind, std::size_t cap, const TSearchControl& control);
+                    TCoverKind kind, std::size_t cap, const TSearchControl& control,
+                    const TMinimalForm* minimum = nullptr);
 TCoverList ListCnfs(const std::vector<std::uint64_t>& words, const std::vector<std::uint64_t>& dontCare, int n,
-                    TCoverKind kind, std::size_t cap, const TSearchControl& control);
+                    TCoverKind kind, std::size_t cap, const TSearchControl& control,
+                    const TMinimalForm* minimum = nullptr);

@@ -61,6 +61,15 @@ void PaintCube(std::vector<std::uint64_t>& words, int n, const TCube& cube)
     });
 }
 
+void ForEachCubeWord(int n, const TCube& cube, const std::function<void(std::uint64_t, std::uint64_t)>& visit)
+{
+    const TCubeSpan span = SpanOf(n, cube);
+    EveryWord(span, [&](std::uint64_t w) {
+        visit(w, span.WordMask);
+        return true;
+    });
+}
+
 std::uint64_t CubeFirstRow(int n, const TCube& cube)
 {
     std::uint64_t row = 0;

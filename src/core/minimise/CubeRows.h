@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "analysis/Cube.h"
@@ -13,6 +14,9 @@ bool CubeInside(const std::vector<std::uint64_t>& words, int n, const TCube& cub
 
 // Sets the cube's rows in words.
 void PaintCube(std::vector<std::uint64_t>& words, int n, const TCube& cube);
+
+// Each word the cube spans, with the cube's bits in it: visit(word index, bits).
+void ForEachCubeWord(int n, const TCube& cube, const std::function<void(std::uint64_t, std::uint64_t)>& visit);
 
 // The lowest row of the cube (its free variables 0).
 std::uint64_t CubeFirstRow(int n, const TCube& cube);

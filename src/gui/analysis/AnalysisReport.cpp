@@ -1,6 +1,7 @@
 #include "AnalysisReport.h"
 
 #include "AnalysedFunction.h"
+#include "FormList.h"
 #include "FormPanel.h"
 #include "FormsTab.h"
 #include "SolutionTab.h"
@@ -20,7 +21,14 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
+#include <QTemporaryFile>
+#include <QTextFrame>
 
 namespace {
 
@@ -29,6 +37,11 @@ constexpr std::chrono::seconds kMapSearchTime{10};
 
 const char* const kReportTitle = "Отчёт: анализ функции";
 
+// QTextDocument::print's page: 2 cm margins in units of 96 dpi, which the
+// layout scales to the printer's resolution.
+constexpr qreal kSourceDpi = 96;
+constexpr qreal kPageMargin = 2 / 2.54 * kSourceDpi;
+
 std::string Utf8(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -36,6 +49,20 @@ std::string Utf8(const QString& text)
 }
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Under a minimal form: its list of every minimal (or тупиковая) form, as shown.
+void AddFormList(TSolutionStep& step, const TFormList* list)
+{
+    if (!list || list->lblCount->text().isEmpty())
+        return;
+    step.Paragraph(TRich(Utf8(list->lblCount->text())));
+    if (list->lblNote->isVisibleTo(list) && !list->lblNote->text().isEmpty())
+        step.Paragraph(TRich(Utf8(list->lblNote->text())));
+    const QString forms = list->Text->toPlainText();
+    if (!forms.isEmpty())
+        for (const QString& form : forms.split(QLatin1Char('\n')))
+            step.Paragraph(TRich().Code(Utf8(form)));
+}
 
 TSolution Forms(const TFormsTab* shown)
 {
@@ -56,6 +83,7 @@ TSolution Forms(const TFormsTab* shown)
             step.Paragraph(TRich().Code(Utf8(text)));
         if (!note.isEmpty())
             step.Paragraph(TRich(Utf8(note)));
+        AddFormList(step, panel == tab.Mdnf ? tab.MdnfList : panel == tab.Mcnf ? tab.McnfList : nullptr);
     }
     return forms;
 }
@@ -101,9 +129,17 @@ std::string AnalysisReportText(const std::vector<TSolution>& report, bool latex)
                           kReportTitle);
 }
 
-std::unique_ptr<QTextDocument> PrintableDocument(const std::string& html)
+std::unique_ptr<QTextDocument> PrintableDocument(const std::string& html, QPaintDevice* device)
 {
     auto document = std::make_unique<QTextDocument>();
+    if (device) {
+        // Laid out once, at the printer's resolution, as QTextDocument::print lays out its copy.
+        document->documentLayout()->setPaintDevice(device);
+        document->setPageSize(QSizeF(device->width(), device->height()));
+        QTextFrameFormat frame = document->rootFrame()->frameFormat();
+        frame.setMargin(kPageMargin);
+        document->rootFrame()->setFrameFormat(frame);
+    }
     std::string rich;
     rich.reserve(html.size());
     std::size_t from = 0;
@@ -137,23 +173,102 @@ std::unique_ptr<QTextDocument> PrintableDocument(const std::string& html)
     return document;
 }
 
-void PrintAnalysisReport(const std::vector<TSolution>& report, QPrinter& printer)
+namespace {
+
+// Pages of document onto printer, as QTextDocument::print draws them (its
+// margins, the page number at the foot), the layout made a page at a time so
+// that Stop is heard between any two steps: the layout takes the first half
+// of the progress, the pages the second.
+TReportEnd PrintPages(QTextDocument& document, QPrinter& printer, TReportProgress& progress)
 {
-    PrintableDocument(AnalysisReportText(report, false))->print(&printer);
+    QPainter painter(&printer);
+    if (!painter.isActive())
+        return TReportEnd::Failed;
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    const QRectF body(0, 0, printer.width(), printer.height());
+    const int characters = std::max(1, document.characterCount() - 1);
+    for (qreal y = body.height(), last = -1, same = 0; same < 3; y += body.height()) {
+        if (progress.Stop.load())
+            return TReportEnd::Stopped;
+        // Lays the document out down to y, no further; past its end the position stays.
+        const int position = layout->hitTest(QPointF(body.width() / 2, y), Qt::FuzzyHit);
+        progress.Permille.store(static_cast<int>(500LL * std::clamp(position, 0, characters) / characters));
+        if (position < 0 || position >= characters)
+            break;
+        same = position == last ? same + 1 : 0;
+        last = position;
+    }
+    const int pages = document.pageCount();
+    const qreal scaleX = printer.logicalDpiX() / kSourceDpi, scaleY = printer.logicalDpiY() / kSourceDpi;
+    const QPointF numberAt(body.width() - kPageMargin * scaleX,
+                           body.height() - kPageMargin * scaleY + QFontMetrics(document.defaultFont(), &printer).ascent() +
+                               5 * printer.logicalDpiY() / 72.0);
+    for (int page = 0; page < pages; ++page) {
+        if (progress.Stop.load())
+            return TReportEnd::Stopped;
+        if (page > 0 && !printer.newPage())
+            return TReportEnd::Failed;
+        painter.save();
+        painter.translate(0, -page * body.height());
+        const QRectF view(0, page * body.height(), body.width(), body.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        painter.setClipRect(view);
+        context.clip = view;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        layout->draw(&painter, context);
+        painter.setClipping(false);
+        painter.setFont(document.defaultFont());
+        const QString number = QString::number(page + 1);
+        painter.drawText(qRound(numberAt.x() - painter.fontMetrics().horizontalAdvance(number)),
+                         qRound(numberAt.y() + view.top()), number);
+        painter.restore();
+        progress.Permille.store(500 + 500 * (page + 1) / pages);
+    }
+    return painter.end() ? TReportEnd::Written : TReportEnd::Failed;
 }
 
-bool SaveAnalysisReport(const std::vector<TSolution>& report, const QString& path)
+}  // namespace
+
+TReportEnd PrintAnalysisReport(const std::vector<TSolution>& report, QPrinter& printer, TReportProgress& progress)
+{
+    const std::unique_ptr<QTextDocument> document = PrintableDocument(AnalysisReportText(report, false), &printer);
+    const TReportEnd end = PrintPages(*document, printer, progress);
+    if (end == TReportEnd::Stopped)
+        printer.abort();
+    return end;
+}
+
+TReportEnd SaveAnalysisReport(const std::vector<TSolution>& report, const QString& path, TReportProgress& progress)
 {
     if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+        // Into a file of its own beside path, renamed over it only when whole.
+        QTemporaryFile part(QFileInfo(path).absolutePath() + QStringLiteral("/.") + QFileInfo(path).fileName() +
+                            QStringLiteral(".XXXXXX"));
+        if (!part.open())
+            return TReportEnd::Failed;
+        part.close();
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        PrintAnalysisReport(report, printer);
-        return QFileInfo(path).size() > 0;
+        printer.setOutputFileName(part.fileName());
+        const TReportEnd end = PrintAnalysisReport(report, printer, progress);
+        if (end != TReportEnd::Written)
+            return end;
+        if (QFileInfo(part.fileName()).size() == 0 ||
+            std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+            return TReportEnd::Failed;
+        part.setAutoRemove(false);
+        return TReportEnd::Written;
     }
     const std::string text = AnalysisReportText(report, path.endsWith(QStringLiteral(".tex"), Qt::CaseInsensitive));
+    if (progress.Stop.load())
+        return TReportEnd::Stopped;
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
-           file.commit();
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+        return TReportEnd::Failed;
+    if (progress.Stop.load()) {
+        file.cancelWriting();
+        return TReportEnd::Stopped;
+    }
+    return file.commit() ? TReportEnd::Written : TReportEnd::Failed;
 }

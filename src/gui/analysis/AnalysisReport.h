@@ -7,10 +7,12 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
+class QPaintDevice;
 class QPrinter;
 class QTextDocument;
 class TFormsTab;
@@ -24,11 +26,22 @@ std::vector<TSolution> AnalysisReport(const TAnalysedFunction& function, const T
                                       const TSolutionTab* solution);
 // HTML, LaTeX: the whole document.
 std::string AnalysisReportText(const std::vector<TSolution>& report, bool latex);
+// Between the GUI thread and a report written off it: Stop ends the writing
+// at its next step; Permille tells how far it got.
+struct TReportProgress {
+    std::atomic<bool> Stop{false};
+    std::atomic<int> Permille{0};
+};
+enum class TReportEnd { Written, Failed, Stopped };
+
 // By the suffix: .tex LaTeX, .pdf PDF through Qt's printing, anything else
-// HTML. False when the file cannot be written.
-bool SaveAnalysisReport(const std::vector<TSolution>& report, const QString& path);
-void PrintAnalysisReport(const std::vector<TSolution>& report, QPrinter& printer);
+// HTML. Off the GUI thread too. Nothing is left at path unless Written (an
+// existing file stays as it was).
+TReportEnd SaveAnalysisReport(const std::vector<TSolution>& report, const QString& path, TReportProgress& progress);
+// A stopped print is aborted (QPrinter::abort).
+TReportEnd PrintAnalysisReport(const std::vector<TSolution>& report, QPrinter& printer, TReportProgress& progress);
 
 // A writer's HTML as Qt's rich text, which draws no SVG: each drawing becomes
-// an image rendered from it, so that printing and PDF keep the map.
-std::unique_ptr<QTextDocument> PrintableDocument(const std::string& html);
+// an image rendered from it, so that printing and PDF keep the map. device:
+// the printer it is to be laid out for, when known.
+std::unique_ptr<QTextDocument> PrintableDocument(const std::string& html, QPaintDevice* device = nullptr);

@@ -27,6 +27,10 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include "BackgroundJob.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -163,12 +167,15 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     btnPrintReport->setToolTip(QStringLiteral("Напечатать анализ функции"));
     top->addWidget(btnReport, 3, 4);
     top->addWidget(btnPrintReport, 3, 5);
+    lblReportStatus = new QLabel(this);
+    lblReportStatus->setObjectName(QStringLiteral("lblReportStatus"));
+    lblReportStatus->setTextFormat(Qt::PlainText);
+    lblReportStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblReportStatus->hide();
+    top->addWidget(lblReportStatus, 5, 1, 1, 5);
     connect(btnReport, &QPushButton::clicked, this, &TAnalysisWindow::Report);
     connect(btnPrintReport, &QPushButton::clicked, this, &TAnalysisWindow::PrintReport);
-    connect(Pages, &QStackedWidget::currentChanged, this, [this] {
-        btnReport->setEnabled(Pages->currentWidget() == Tabs);
-        btnPrintReport->setEnabled(Pages->currentWidget() == Tabs);
-    });
+    connect(Pages, &QStackedWidget::currentChanged, this, &TAnalysisWindow::EnableReport);
     btnReport->setEnabled(false);
     btnPrintReport->setEnabled(false);
     auto* layout = new QVBoxLayout(this);
@@ -221,6 +228,7 @@ void TAnalysisWindow::closeEvent(QCloseEvent* event)
 {
     // A closed window runs nothing: its searches stop, and start again when it is shown.
     Forms->StopSearches();
+    CancelReport();
     if (FFunction && !FOutdated.contains(Forms))
         FOutdated.append(Forms);
     QWidget::closeEvent(event);
@@ -387,28 +395,95 @@ void TAnalysisWindow::Report()
         return;
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить отчёт"), QStringLiteral("отчёт.html"),
                                                       QStringLiteral("HTML (*.html);;LaTeX (*.tex);;PDF (*.pdf)"));
-    if (!path.isEmpty() && !SaveReportTo(path))
-        ShowErrorBox(QStringLiteral("Не удалось записать файл %1.").arg(path), QStringLiteral("Kestravin"));
+    if (!path.isEmpty())
+        SaveReportTo(path);
 }
 
-bool TAnalysisWindow::SaveReportTo(const QString& path)
+void TAnalysisWindow::SaveReportTo(const QString& path, std::function<void(bool)> done)
 {
-    return FFunction && SaveAnalysisReport(ReportContents(), path);
+    RunReport([path](const std::vector<TSolution>& report,
+                     TReportProgress& progress) { return SaveAnalysisReport(report, path, progress); },
+              QStringLiteral("Отчёт записан в %1.").arg(path), QStringLiteral("Не удалось записать файл %1.").arg(path),
+              std::move(done));
 }
 
 void TAnalysisWindow::PrintReport()
 {
     if (!FFunction)
         return;
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
+    auto printer = std::make_shared<QPrinter>();
+    QPrintDialog dialog(printer.get(), this);
     dialog.setWindowTitle(QStringLiteral("Печать отчёта"));
     if (dialog.exec() == QDialog::Accepted)
         PrintReportTo(printer);
 }
 
-void TAnalysisWindow::PrintReportTo(QPrinter& printer)
+void TAnalysisWindow::PrintReportTo(std::shared_ptr<QPrinter> printer, std::function<void(bool)> done)
 {
-    if (FFunction)
-        PrintAnalysisReport(ReportContents(), printer);
+    RunReport([printer](const std::vector<TSolution>& report,
+                        TReportProgress& progress) { return PrintAnalysisReport(report, *printer, progress); },
+              QStringLiteral("Отчёт отправлен на печать."), QStringLiteral("Не удалось напечатать отчёт."), std::move(done));
+}
+
+void TAnalysisWindow::CancelReport()
+{
+    if (FReport)
+        FReport->Stop.store(true);
+}
+
+void TAnalysisWindow::EnableReport()
+{
+    const bool on = Pages->currentWidget() == Tabs && !FReport;
+    btnReport->setEnabled(on);
+    btnPrintReport->setEnabled(on);
+}
+
+void TAnalysisWindow::RunReport(std::function<TReportEnd(const std::vector<TSolution>&, TReportProgress&)> write,
+                                const QString& written, const QString& failed, std::function<void(bool)> done)
+{
+    if (!FFunction || FReport) {
+        if (done)
+            done(false);
+        return;
+    }
+    // What the tabs show now; the document is made from it off this thread.
+    auto contents = std::make_shared<const std::vector<TSolution>>(ReportContents());
+    const std::shared_ptr<TReportProgress> progress = FReport = std::make_shared<TReportProgress>();
+    EnableReport();
+    lblReportStatus->setText(QStringLiteral("Отчёт пишется\u2026"));
+    lblReportStatus->show();
+    dlgReport = new QProgressDialog(QStringLiteral("Отчёт пишется\u2026"), QStringLiteral("Отменить"), 0, 1000, this);
+    dlgReport->setWindowTitle(QStringLiteral("Отчёт"));
+    dlgReport->setWindowModality(Qt::WindowModal);
+    dlgReport->setMinimumDuration(500);
+    dlgReport->setAutoClose(false);
+    dlgReport->setAutoReset(false);
+    connect(dlgReport, &QProgressDialog::canceled, this, &TAnalysisWindow::CancelReport);
+    auto* ticker = new QTimer(this);
+    ticker->setInterval(100);
+    QProgressDialog* dialog = dlgReport;
+    connect(ticker, &QTimer::timeout, dialog, [dialog, progress] { dialog->setValue(progress->Permille.load()); });
+    ticker->start();
+    RunInBackground<TReportEnd>(
+        this, [contents, progress, write = std::move(write)] { return write(*contents, *progress); },
+        [this, progress, ticker, dialog, written, failed, done = std::move(done)](const TReportEnd& end) {
+            ticker->deleteLater();
+            dialog->disconnect(this);
+            dialog->deleteLater();
+            if (dlgReport == dialog)
+                dlgReport = nullptr;
+            if (FReport == progress)
+                FReport.reset();
+            EnableReport();
+            switch (end) {
+            case TReportEnd::Written: lblReportStatus->setText(written); break;
+            case TReportEnd::Stopped: lblReportStatus->setText(QStringLiteral("Отчёт отменён: ничего не записано.")); break;
+            case TReportEnd::Failed:
+                lblReportStatus->hide();
+                ShowErrorBox(failed, QStringLiteral("Kestravin"));
+                break;
+            }
+            if (done)
+                done(end == TReportEnd::Written);
+        });
 }

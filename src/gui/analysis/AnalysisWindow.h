@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "AnalysedFunction.h"
+#include "AnalysisReport.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -27,6 +29,7 @@ class TPropertiesTab;
 class TRowSetTab;
 class TSolutionTab;
 class QPrinter;
+class QProgressDialog;
 struct TSolution;
 class TTruthTable;
 
@@ -56,9 +59,14 @@ public:
     // «Отчёт…» and «Печать…»: the whole analysis as the tabs show it now (see AnalysisReport.h).
     std::vector<TSolution> ReportContents() const;
     void Report();
-    bool SaveReportTo(const QString& path);
     void PrintReport();
-    void PrintReportTo(QPrinter& printer);
+    // The contents are taken at once, the document written in the background;
+    // after half a second a progress dialog with Cancel. done(written) comes on
+    // this thread at the end; a cancelled report writes nothing and says so.
+    void SaveReportTo(const QString& path, std::function<void(bool)> done = {});
+    void PrintReportTo(std::shared_ptr<QPrinter> printer, std::function<void(bool)> done = {});
+    void CancelReport();
+    bool IsReporting() const { return bool(FReport); }
 
     const TAnalysedFunctionPtr& Function() const { return FFunction; }
     bool IsStale() const { return FStale; }
@@ -82,6 +90,8 @@ public:
     TSolutionTab* Solution;
     QPushButton* btnReport;       // on only while there is a function
     QPushButton* btnPrintReport;
+    QLabel* lblReportStatus;      // how the last report ended
+    QProgressDialog* dlgReport = nullptr;  // while a report is written
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,10 +107,14 @@ private:
     void SetFunction(TAnalysedFunctionPtr function, const QString& caption);
     void ShowNotes(const QString& expression, bool textbook, const QString& reading);
     void RefreshCurrentTab();
+    void RunReport(std::function<TReportEnd(const std::vector<TSolution>&, TReportProgress&)> write, const QString& written,
+                   const QString& failed, std::function<void(bool)> done);
+    void EnableReport();
 
     TAnalysedFunctionPtr FFunction;
     bool FFollowsMain = false;  // the function is the main window's table
     bool FStale = false;
     // Tabs that have not been given the current function yet.
     QList<TAnalysisTab*> FOutdated;
+    std::shared_ptr<TReportProgress> FReport;  // the report being written
 };

@@ -13,7 +13,9 @@ QThreadPool* BackgroundPool()
     // stop when its window went.
     static QThreadPool* pool = [] {
         auto* threads = new QThreadPool(QCoreApplication::instance());
-        threads->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+        // Two more than the cores: the searches and the lists of «Формы» may hold
+        // three threads for their 10 s, and a preview or a Copy still finds one.
+        threads->setMaxThreadCount(std::max(4, QThread::idealThreadCount() + 2));
         return threads;
     }();
     return pool;

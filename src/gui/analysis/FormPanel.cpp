@@ -401,6 +401,11 @@ void TFormPanel::SaveTo(const QString& path)
         });
 }
 
+void TFormPanel::AddSection(QWidget* section)
+{
+    layout()->addWidget(section);
+}
+
 void TFormPanel::Started()
 {
     ++FJobs;

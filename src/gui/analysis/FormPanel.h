@@ -48,6 +48,9 @@ public:
 
     bool IsBusy() const { return FJobs > 0; }
 
+    // A widget of the panel's own below its form (the list of every minimal form).
+    void AddSection(QWidget* section);
+
     QLabel* lblTitle;
     QLabel* lblNote;
     QLabel* lblStatus;  // of the last Save

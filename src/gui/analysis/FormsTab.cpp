@@ -3,6 +3,7 @@
 #include "minimise/AbbreviatedDnf.h"
 #include "minimise/CubeRows.h"
 #include "BackgroundJob.h"
+#include "FormList.h"
 #include "FormPanel.h"
 #include "minimise/Minimizer.h"
 #include "analysis/PerfectForms.h"
@@ -158,6 +159,7 @@ TFormsTab::TFormsTab(QWidget* parent) : TAnalysisTab(parent)
     Primes->setObjectName(QStringLiteral("Primes"));
     Mdnf->setObjectName(QStringLiteral("Mdnf"));
     Mcnf->setObjectName(QStringLiteral("Mcnf"));
+    AddFormLists();
     auto* panels = new QVBoxLayout(body);
     for (TFormPanel* panel : {Pdnf, Pcnf, Anf, Primes, Mdnf, Mcnf})
         panels->addWidget(panel, 1);
@@ -189,6 +191,35 @@ void TFormsTab::StopSearches()
         FSearch->StopAll();
     FSearch.reset();
     FProgressTimer->stop();
+    StopFormLists(QString());
+}
+
+void TFormsTab::AddFormLists()
+{
+    const auto notation = [this] { return Notation(); };
+    MdnfList = new TFormList(TFormKind::Dnf, notation, TimeLimitSeconds, Mdnf);
+    McnfList = new TFormList(TFormKind::Cnf, notation, TimeLimitSeconds, Mcnf);
+    MdnfList->setObjectName(QStringLiteral("MdnfList"));
+    McnfList->setObjectName(QStringLiteral("McnfList"));
+    Mdnf->AddSection(MdnfList);
+    Mcnf->AddSection(McnfList);
+}
+
+void TFormsTab::StartFormList(int stage, const TMinimalForm* minimum, const QString& none)
+{
+    TFormList* list = stage == stMdnf ? MdnfList : stage == stMcnf ? McnfList : nullptr;
+    if (!list)
+        return;
+    if (minimum)
+        list->Start(FFunction->Table, *minimum, FFunction->DontCare);
+    else
+        list->SetUnavailable(none);
+}
+
+void TFormsTab::StopFormLists(const QString& note)
+{
+    for (TFormList* list : {MdnfList, McnfList})
+        list->SetUnavailable(note);
 }
 
 TNotation TFormsTab::Notation() const
@@ -242,6 +273,7 @@ void TFormsTab::StartMinimisation()
     const QString waiting = QStringLiteral("ждёт своей очереди");
     for (TFormPanel* panel : {Primes, Mdnf, Mcnf})
         panel->SetSearching(waiting, nullptr);
+    StopFormLists(QStringLiteral("список форм — после поиска минимальной формы"));
     StartSearch(stMdnf);
 }
 
@@ -311,8 +343,10 @@ void TFormsTab::StartSearch(int stage)
                 return;
             if (!outcome.Error.isEmpty()) {
                 panel->SetUnavailable(QStringLiteral("поиск не удался: %1").arg(outcome.Error));
+                StartFormList(stage, nullptr, QString());
             } else if (outcome.Cancelled) {
                 panel->SetUnavailable(QStringLiteral("поиск отменён"));
+                StartFormList(stage, nullptr, QString());
             } else if (stage == stPrimes) {
                 const std::shared_ptr<TSearchState> search = state;
                 panel->SetForm(
@@ -346,6 +380,7 @@ void TFormsTab::StartSearch(int stage)
                 else
                     panel->SetForm(TermsWriter(kind, form.Terms, table->VariableNames()), form.Terms.size(), note);
                 MarkConstant(panel);
+                StartFormList(stage, &form, QString());
             }
             StartSearch(stage + 1);
         });

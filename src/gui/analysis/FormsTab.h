@@ -10,7 +10,9 @@
 
 class QComboBox;
 class QTimer;
+class TFormList;
 class TFormPanel;
+struct TMinimalForm;
 struct TSearchState;
 
 class TFormsTab : public TAnalysisTab {
@@ -40,8 +42,15 @@ public:
     TFormPanel* Primes;
     TFormPanel* Mdnf;
     TFormPanel* Mcnf;
+    // Every minimal (or тупиковая) DNF and CNF, under their panels.
+    TFormList* MdnfList;
+    TFormList* McnfList;
 
 private:
+    void AddFormLists();
+    // After a minimal form's search: its list, or why there is none.
+    void StartFormList(int stage, const TMinimalForm* minimum, const QString& none);
+    void StopFormLists(const QString& note);
     void StartMinimisation();
     void StartSearch(int stage);
     void ShowProgress();
