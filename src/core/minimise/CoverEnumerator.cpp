@@ -179,6 +179,16 @@ void EnumerateCovers(const std::vector<TCube>& primes, const std::vector<std::ui
     TEnumeration(primes, rows, rowsOf, costLimit, k, cap, control).Run(list);
 }
 
+// A list of minimal forms cut by the time before it met one still holds the
+// proven minimum the search gave.
+void KeepTheMinimum(const TMinimalForm& form, std::size_t cap, TCoverList& list)
+{
+    if (list.Complete || !list.Forms.empty() || cap == 0)
+        return;
+    list.Forms.push_back(form.Terms);
+    list.Count = std::max<std::uint64_t>(list.Count, 1);
+}
+
 }  // namespace
 
 TCoverList ListDnfs(const std::vector<std::uint64_t>& words, int n, TCoverKind kind, std::size_t cap,
@@ -219,6 +229,9 @@ TCoverList ListDnfs(const std::vector<std::uint64_t>& words, int n, TCoverKind k
             return list;
         }
         costLimit = form.Literals * k + static_cast<std::int64_t>(form.Terms.size());
+        EnumerateCovers(primes, words, n, costLimit, k, cap, control, list);
+        KeepTheMinimum(form, cap, list);
+        return list;
     }
     EnumerateCovers(primes, words, n, costLimit, k, cap, control, list);
     return list;
@@ -263,6 +276,9 @@ TCoverList ListDnfs(const std::vector<std::uint64_t>& words, const std::vector<s
             return list;
         }
         costLimit = form.Literals * k + static_cast<std::int64_t>(form.Terms.size());
+        EnumerateCovers(primes, on, n, costLimit, k, cap, control, list);
+        KeepTheMinimum(form, cap, list);
+        return list;
     }
     EnumerateCovers(primes, on, n, costLimit, k, cap, control, list);
     return list;
