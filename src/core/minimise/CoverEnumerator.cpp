@@ -28,7 +28,7 @@ public:
     TEnumeration(const std::vector<TCube>& primes, int rows, const std::vector<std::vector<int>>& rowsOf,
                  std::int64_t costLimit, std::int64_t k, std::size_t cap, const TSearchControl& control)
         : FPrimes(primes), FRowsOf(rowsOf), FCostLimit(costLimit), FK(k), FCap(cap), FControl(control),
-          FColumnsOf(rows), FCovered(rows, 0), FState(primes.size(), 0)
+          FColumnsOf(rows), FCovered(rows, 0), FState(primes.size(), 0), FMark(primes.size(), 0)
     {
         for (int c = 0; c < static_cast<int>(primes.size()); ++c)
             for (int r : rowsOf[c]) FColumnsOf[r].push_back(c);
@@ -57,6 +57,8 @@ private:
     std::vector<std::vector<int>> FColumnsOf;
     std::vector<int> FCovered;
     std::vector<signed char> FState;  // 1 chosen, -1 excluded
+    std::vector<std::uint32_t> FMark;  // IndependentRowsBound's: FStamp on the candidates of the rows taken
+    std::uint32_t FStamp = 0;
     std::vector<int> FChosen;
     int FUncovered = 0;
     std::int64_t FCost = 0;
@@ -64,6 +66,30 @@ private:
     std::vector<std::vector<TCube>> FForms;  // a max-heap by FormLess of the first cap forms
 
     std::int64_t CostOf(int c) const { return FPrimes[c].LiteralCount() * FK + 1; }
+
+    // Uncovered rows no two of which share a free candidate each need a prime
+    // of their own: the sum of their cheapest candidates is a bound on what is
+    // still to pay. The rows are taken greedily, fewest candidates first.
+    std::int64_t IndependentRowsBound()
+    {
+        ++FStamp;
+        std::int64_t sum = 0;
+        for (int r = 0; r < static_cast<int>(FCovered.size()); ++r) {
+            if (FCovered[r]) continue;
+            bool shared = false;
+            std::int64_t cheapest = std::numeric_limits<std::int64_t>::max();
+            for (int c : FColumnsOf[r])
+                if (FState[c] == 0) {
+                    shared = shared || FMark[c] == FStamp;
+                    cheapest = std::min(cheapest, CostOf(c));
+                }
+            if (shared || cheapest == std::numeric_limits<std::int64_t>::max()) continue;
+            for (int c : FColumnsOf[r])
+                if (FState[c] == 0) FMark[c] = FStamp;
+            sum += cheapest;
+        }
+        return sum;
+    }
 
     void Choose(int c, int delta)
     {
@@ -122,16 +148,25 @@ private:
         }
         int row = -1;
         std::size_t fewest = std::numeric_limits<std::size_t>::max();
+        // Every uncovered row costs at least its cheapest free candidate more.
+        std::int64_t bound = 0;
         for (int r = 0; r < static_cast<int>(FCovered.size()); ++r) {
             if (FCovered[r]) continue;
             std::size_t free = 0;
-            for (int c : FColumnsOf[r]) free += FState[c] == 0;
+            std::int64_t cheapest = std::numeric_limits<std::int64_t>::max();
+            for (int c : FColumnsOf[r])
+                if (FState[c] == 0) {
+                    ++free;
+                    cheapest = std::min(cheapest, CostOf(c));
+                }
             if (free < fewest) {
                 fewest = free;
                 row = r;
             }
+            if (free) bound = std::max(bound, cheapest);
         }
-        if (fewest == 0) return;
+        if (fewest == 0 || FCost + bound > FCostLimit) return;
+        if (FCostLimit < std::numeric_limits<std::int64_t>::max() && FCost + IndependentRowsBound() > FCostLimit) return;
         std::vector<int> excluded;
         for (int c : FColumnsOf[row]) {
             if (FState[c] != 0) continue;
