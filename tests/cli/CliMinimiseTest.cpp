@@ -323,6 +323,18 @@ TEST(KestravinCliMinimise, DontCares)
                 EXPECT_EQ(values.Out[row], vector[row]) << form << " row " << row;
             }
     }
+    // Its minimal forms are far too many to list in two seconds: the list, cut,
+    // still holds the minimum (it once held nothing), and each form is f where defined.
+    const TRun all = TChild({"--form", "mdnf", "--all", "--time-limit", "2", "-"}, vector).Finish(std::string::npos, -1);
+    ASSERT_EQ(ExitCode(all), 0) << all.Err;
+    ASSERT_FALSE(all.Out.empty()) << all.Err;
+    const std::string first = all.Out.substr(0, all.Out.find('\n'));
+    const TRun values = RunMinimise({"--vector", first});
+    ASSERT_EQ(values.Out.size(), 1025u);
+    for (int row = 0; row < 1024; ++row)
+        if (vector[row] != '-') {
+            EXPECT_EQ(values.Out[row], vector[row]) << "--all, row " << row;
+        }
 }
 
 TEST(KestravinCliMinimise, CtrlCEndsTheSearchWithNothingWritten)
