@@ -19,7 +19,8 @@ packages=(
 )
 for arg in "$@"; do
   case "$arg" in
-    --bench) packages+=(npm) ;;
+    # Debian's npm only where no npm is on the PATH (a nodejs package may ship its own).
+    --bench) command -v npm > /dev/null || packages+=(npm) ;;
     *) echo "install-deps.sh: unknown option $arg (only --bench)" >&2; exit 2 ;;
   esac
 done
