@@ -169,13 +169,91 @@ void ReduceCover(int n, std::vector<TCube>& cover, const TSearchControl* control
     cover = std::move(reduced);
 }
 
+namespace {
+
+bool CubeWithin(const TCube& small, const TCube& big)
+{
+    return (small.Mask & big.Mask) == big.Mask && ((small.Positive ^ big.Positive) & big.Mask) == 0;
+}
+
+}  // namespace
+
+bool LastGasp(const std::vector<std::uint64_t>& words, int n, std::vector<TCube>& cover, const TSearchControl* control,
+              int first)
+{
+    auto cut = [&](std::size_t i) {
+        if (!control || (i & 255) != 0) return false;
+        control->CheckCancel();
+        return i > 0 && (i & 4095) == 0 && control->Expired();
+    };
+    // Counts saturate: a saturated row is never taken for a term's own.
+    std::vector<std::uint16_t> count(std::size_t{1} << n, 0);
+    for (std::size_t i = 0; i < cover.size(); ++i) {
+        if (cut(i)) return false;
+        ForEachRow(n, cover[i], [&](std::uint64_t row) { count[row] += count[row] != std::numeric_limits<std::uint16_t>::max(); });
+    }
+    // Each term shrunk to the smallest cube of its own rows, against all the
+    // others unshrunk (so the shrunk terms together need not cover f).
+    const std::uint64_t all = (std::uint64_t{1} << n) - 1;
+    std::vector<TCube> reduced;
+    for (std::size_t i = 0; i < cover.size(); ++i) {
+        if (cut(i)) return false;
+        std::uint64_t ones = all, zeros = all;
+        bool own = false;
+        ForEachRow(n, cover[i], [&](std::uint64_t row) {
+            if (count[row] != 1) return;
+            own = true;
+            ones &= row;
+            zeros &= ~row;
+        });
+        if (!own) continue;
+        TCube smaller;
+        for (int j = 0; j < n; ++j) {
+            const std::uint64_t bit = std::uint64_t{1} << (n - 1 - j);
+            if ((ones | zeros) & bit) {
+                smaller.Mask |= 1u << j;
+                if (ones & bit) smaller.Positive |= 1u << j;
+            }
+        }
+        if (smaller != cover[i]) reduced.push_back(smaller);
+    }
+    count.clear();
+    count.shrink_to_fit();
+    std::vector<TCube> widened = reduced;
+    ExpandToPrimes(words, n, widened, control, first);
+    if (control && control->Expired()) return false;
+    // The shrunk terms by their first row, to find those inside a prime.
+    std::vector<std::int32_t> head(std::size_t{1} << n, -1), next(reduced.size(), -1);
+    for (std::size_t i = 0; i < reduced.size(); ++i) {
+        std::int32_t& h = head[CubeFirstRow(n, reduced[i])];
+        next[i] = h;
+        h = static_cast<std::int32_t>(i);
+    }
+    std::vector<TCube> added;
+    for (std::size_t k = 0; k < widened.size(); ++k) {
+        if (cut(k)) return false;
+        const TCube& prime = widened[k];
+        int inside = 0;
+        ForEachRow(n, prime, [&](std::uint64_t row) {
+            for (std::int32_t i = head[row]; i >= 0 && inside < 2; i = next[i]) inside += CubeWithin(reduced[i], prime);
+        });
+        if (inside >= 2) added.push_back(prime);
+    }
+    if (added.empty()) return false;
+    cover.insert(cover.end(), added.begin(), added.end());
+    SortCubes(cover);
+    cover.erase(std::unique(cover.begin(), cover.end()), cover.end());
+    MakeIrredundant(n, cover, control);
+    return true;
+}
+
 std::int64_t LiteralLowerBound(const std::vector<std::uint64_t>& words, int n, const std::vector<TCube>& cover,
                                const TSearchControl* control, const std::vector<std::uint64_t>* excluded,
                                std::chrono::steady_clock::time_point until)
 {
     struct TPick {
         std::uint64_t Row;
-        int Neighbours;
+        std::uint64_t Around;  // bit k: row ^ 2^k is true
     };
     std::vector<TPick> picked;
     // Each pair check reads at most 2^maxSpan rows; beyond that a row is not tried.
@@ -195,15 +273,16 @@ std::int64_t LiteralLowerBound(const std::vector<std::uint64_t>& words, int n, c
         const std::uint64_t row = CubeFirstRow(n, term);
         if (excluded && RowValue(*excluded, row)) continue;
         pairs -= picked.size();
-        int neighbours = 0;
-        for (int k = 0; k < n; ++k) neighbours += RowValue(words, row ^ (std::uint64_t{1} << k));
+        std::uint64_t around = 0;
+        for (int k = 0; k < n; ++k)
+            if (RowValue(words, row ^ (std::uint64_t{1} << k))) around |= std::uint64_t{1} << k;
         bool alone = true;
         for (const TPick& other : picked) {
             const std::uint64_t differ = row ^ other.Row;
+            // The cube spanned by both rows holds each one's neighbours across
+            // the bits they differ in.
+            if ((differ & ~around) || (differ & ~other.Around)) continue;
             const int distance = __builtin_popcountll(differ);
-            // A cube through both rows spans at least distance variables; through
-            // a row with d true neighbours no implicant spans more than d.
-            if (distance > neighbours || distance > other.Neighbours) continue;
             const std::uint64_t cost = distance <= 6 ? 1 : std::uint64_t{1} << (distance - 6);
             if (distance > kMaxSpan || cost > budget) {
                 alone = false;
@@ -222,8 +301,8 @@ std::int64_t LiteralLowerBound(const std::vector<std::uint64_t>& words, int n, c
             }
         }
         if (!alone) continue;
-        picked.push_back({row, neighbours});
-        bound += n - neighbours;
+        picked.push_back({row, around});
+        bound += n - __builtin_popcountll(around);
     }
     return bound;
 }

@@ -87,8 +87,8 @@ std::int64_t Cost(const std::vector<TCube>& cover, std::int64_t k)
     return LiteralCount(cover) * k + static_cast<std::int64_t>(cover.size());
 }
 
-// Reduce, expand from another letter, drop what became redundant: kept
-// while it gains, as long as the time allows.
+// Reduce, expand from another letter, drop what became redundant, then the
+// last gasp: kept while it gains, as long as the time allows.
 void Improve(const std::vector<std::uint64_t>& words, int n, const TSearchControl& control, std::vector<TCube>& cover)
 {
     TSearchProgress progress;
@@ -102,6 +102,8 @@ void Improve(const std::vector<std::uint64_t>& words, int n, const TSearchContro
         ReduceCover(n, next, &control);
         ExpandToPrimes(words, n, next, &control, (round * 7) % n);
         MakeIrredundant(n, next, &control);
+        std::vector<TCube> gasp = next;
+        if (LastGasp(words, n, gasp, &control, (round * 7) % n) && cost(gasp) < cost(next)) next = std::move(gasp);
         if (cost(next) < cost(cover)) {
             cover = std::move(next);
             stale = 0;
