@@ -3,7 +3,9 @@
 functions, with SymPy's SOPform on the same 8-variable functions.
 
 Usage: minimise_bench.py KESTRAVIN_CLI [SECTION...]; sections: 8 10 12 26
-(all by default). Times are wall-clock medians of one run per function;
+(all by default) and users (17 to 26 variables: parity, an n-bit adder's
+top sum bit and carry, an n-bit comparator, planted covers of up to 10,000
+terms, each at the default time limit; about ten minutes). Times are wall-clock medians of one run per function;
 memory is the peak resident size of the process.
 """
 import os
@@ -124,6 +126,89 @@ def section_planted(cli):
                   f"(planted {total}, lower bound {bound}), peak resident {peak // 1024} MiB", flush=True)
 
 
+LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+
+
+def adder(n):
+    """The top sum bit and the carry out of a + b, a = A.. (lowest bit
+    first), b the next n letters."""
+    a, b = LETTERS[:n], LETTERS[n:2 * n]
+    carry = None
+    for i in range(n - 1):
+        both = f"{a[i]}&{b[i]}"
+        carry = both if carry is None else f"({both}|({a[i]}^{b[i]})&({carry}))"
+    top = f"{a[n - 1]}^{b[n - 1]}" + ("" if carry is None else f"^({carry})")
+    out = f"({a[n - 1]}&{b[n - 1]}|({a[n - 1]}^{b[n - 1]})&({carry}))"
+    return top, out
+
+
+def comparator(n):
+    """a > b and a = b, a = A.. (highest bit first), b the next n letters."""
+    a, b = LETTERS[:n], LETTERS[n:2 * n]
+    greater = None
+    for i in reversed(range(n)):
+        here = f"{a[i]}&!{b[i]}"
+        greater = here if greater is None else f"{here}|!({a[i]}^{b[i]})&({greater})"
+    equal = "&".join(f"!({a[i]}^{b[i]})" for i in range(n))
+    return greater, equal
+
+
+def section_users(cli):
+    cases = [(f"parity of {m}", "^".join(LETTERS[:m])) for m in (17, 20, 23, 26)]
+    for n in range(4, 13):
+        top, out = adder(n)
+        cases += [(f"{n}-bit adder, sum bit {n} ({2 * n} variables)", top),
+                  (f"{n}-bit adder, carry out ({2 * n} variables)", out)]
+    for n in range(4, 14):
+        greater, equal = comparator(n)
+        cases += [(f"{n}-bit comparator, a > b ({2 * n} variables)", greater),
+                  (f"{n}-bit comparator, a = b ({2 * n} variables)", equal)]
+    for k, seed in ((1000, 0), (10000, 0)):
+        expression, total = planted(26, k, 26000 + 100 * k + seed)
+        cases.append((f"26 variables, {k} planted cubes of 8-14 literals ({total} literals)", expression))
+    slow = 0
+    for name, expression in cases:
+        seconds, peak, count, err = run_input(cli, ["--form", "mdnf", "-"], expression)
+        match = LABEL.search(err)
+        note = "proven" if err == "" else (f"lower bound {match.group(2)}" if match else err.strip())
+        slow += seconds > 10.5
+        print(f"  {name}: {seconds:.2f} s, {count} literals, {note}, peak {peak // 1024} MiB, "
+              f"load {os.getloadavg()[0]:.1f}", flush=True)
+    print(f"users' functions: {len(cases)} run, {slow} past the default limit (10 s) by more than 0.5 s", flush=True)
+
+
+def run_input(cli, args, text):
+    """(seconds, peak KiB, letters written, stderr) of one run with text on
+    standard input; the answer is counted as it streams (the 26-letter
+    parity's is 2.6 GB)."""
+    import threading
+    start = time.perf_counter()
+    proc = subprocess.Popen([cli] + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def feed():
+        try:
+            proc.stdin.write(text.encode())
+        except BrokenPipeError:
+            pass
+        proc.stdin.close()
+
+    errors = []
+    writer = threading.Thread(target=feed)
+    reader = threading.Thread(target=lambda: errors.append(proc.stderr.read()))
+    writer.start()
+    reader.start()
+    letters, upper = 0, LETTERS.encode()
+    while True:
+        chunk = proc.stdout.read1(1 << 20)
+        if not chunk:
+            break
+        letters += len(chunk) - len(chunk.translate(None, upper))
+    writer.join()
+    reader.join()
+    _, _, usage = os.wait4(proc.pid, 0)
+    return time.perf_counter() - start, usage.ru_maxrss, letters, errors[0].decode()
+
+
 def main():
     cli = sys.argv[1]
     sections = sys.argv[2:] or ["8", "10", "12", "26"]
@@ -139,6 +224,9 @@ def main():
     if "26" in sections:
         print("== 26 variables, the OR of k planted cubes of 8 to 14 literals, --time-limit 2")
         section_planted(cli)
+    if "users" in sections:
+        print("== 17 to 26 variables: the functions users bring, default time limit (10 s)")
+        section_users(cli)
 
 
 if __name__ == "__main__":

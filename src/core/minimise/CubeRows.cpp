@@ -61,6 +61,12 @@ void PaintCube(std::vector<std::uint64_t>& words, int n, const TCube& cube)
     });
 }
 
+TCubeWords CubeWords(int n, const TCube& cube)
+{
+    const TCubeSpan span = SpanOf(n, cube);
+    return TCubeWords{span.WordMask, span.FixedWord, span.FreeWord};
+}
+
 std::uint64_t CubeFirstRow(int n, const TCube& cube)
 {
     std::uint64_t row = 0;
