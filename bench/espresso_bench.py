@@ -22,13 +22,15 @@ import subprocess
 import sys
 import time
 
-from minimise_bench import literals, vector
+from minimise_bench import PeakMeter, vector
 
 
 def run(args, stdin, timeout=None):
     """(seconds, peak KiB, stdout, stderr, timed out) of one process."""
+    meter = PeakMeter()
     start = time.perf_counter()
-    proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    proc = subprocess.Popen(meter.wrap(args), stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            start_new_session=True)
     os.set_blocking(proc.stdin.fileno(), False)
     pending = memoryview(stdin.encode())
     chunks = {proc.stdout: [], proc.stderr: []}
@@ -41,7 +43,7 @@ def run(args, stdin, timeout=None):
         left = None if timeout is None else timeout - (time.perf_counter() - start)
         if left is not None and left <= 0:
             timed_out = True
-            proc.send_signal(signal.SIGKILL)
+            os.killpg(proc.pid, signal.SIGKILL)
             break
         for key, _ in selector.select(left):
             if key.fileobj is proc.stdin:
@@ -59,10 +61,10 @@ def run(args, stdin, timeout=None):
                 chunks[key.fileobj].append(data)
             else:
                 selector.unregister(key.fileobj)
-    _, _, usage = os.wait4(proc.pid, 0)
+    proc.wait()
     seconds = time.perf_counter() - start
     out, err = b"".join(chunks[proc.stdout]).decode(), b"".join(chunks[proc.stderr]).decode()
-    return seconds, usage.ru_maxrss, out, err, timed_out
+    return seconds, meter.kib(), out, err, timed_out
 
 
 def pla(v, n):
@@ -151,7 +153,7 @@ def espresso(binary, v, n, exact, timeout):
 def summary(name, results):
     answered = [r for r in results if r.lits is not None]
     times = statistics.median(r.seconds for r in results)
-    peak = max(r.peak for r in results) // 1024
+    peak = max(r.peak for r in results) / 1024
     lits = sum(r.lits for r in answered)
     notes = {}
     for r in results:
@@ -159,7 +161,7 @@ def summary(name, results):
             notes[r.note] = notes.get(r.note, 0) + 1
     extra = ", ".join(f"{k} {v}" for k, v in notes.items())
     print(f"    {name}: median {times:.3f} s (max {max(r.seconds for r in results):.3f}), "
-          f"{lits} literals over {len(answered)} answered, peak {peak} MiB" + (f"; {extra}" if extra else ""),
+          f"{lits} literals over {len(answered)} answered, peak {peak:.1f} MiB" + (f"; {extra}" if extra else ""),
           flush=True)
 
 
@@ -188,8 +190,9 @@ def section_heuristic(cli, binary, n, count):
     for seed in range(count):
         v = vector(n, 1000 * n + seed)
         c = espresso(binary, v, n, False, None)
-        # The limit is the whole process's budget; what ours may spend.
-        budget = 1.0 if n <= 12 else c.seconds / 10
+        # Four fifths of a tenth, so that the whole process (reading the
+        # vector, writing the form) stays within a tenth.
+        budget = 1.0 if n <= 12 else 0.8 * c.seconds / 10
         a = ours(cli, v, n, budget)
         d = ours(cli, v, n, None)
         for key, r in zip(rows, (c, a, d)):

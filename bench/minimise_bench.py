@@ -16,7 +16,7 @@ import subprocess
 import sys
 import time
 
-LABEL = re.compile(r"найдено (\d+) литералов, нижняя граница (\d+)")
+LABEL = re.compile(r"найдено (\d+) литерал\w*, нижняя граница (\d+)")
 
 
 def vector(n, seed):
@@ -24,18 +24,35 @@ def vector(n, seed):
     return "".join(rnd.choice("01") for _ in range(1 << n))
 
 
+class PeakMeter:
+    """The peak resident size of one command, through /usr/bin/time: the
+    rusage of a child forked from Python starts at Python's own size."""
+
+    def __init__(self):
+        import tempfile
+        self.file = tempfile.NamedTemporaryFile(prefix="minimise_bench", suffix=".rss")
+
+    def wrap(self, args):
+        return ["/usr/bin/time", "-q", "-f", "%M", "-o", self.file.name] + args
+
+    def kib(self):
+        with open(self.file.name) as f:
+            figures = f.read().split()
+        return int(figures[-1]) if figures and figures[-1].isdigit() else 0
+
+
 def run(cli, args):
     """(seconds, peak KiB, stdout, stderr) of one kestravin-cli run."""
+    meter = PeakMeter()
     start = time.perf_counter()
-    proc = subprocess.Popen([cli] + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    proc = subprocess.Popen(meter.wrap([cli] + args), stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     out, err = read_all(proc)
-    _, _, usage = os.wait4(proc.pid, 0)
+    proc.wait()
     seconds = time.perf_counter() - start
-    return seconds, usage.ru_maxrss, out.decode(), err.decode()
+    return seconds, meter.kib(), out.decode(), err.decode()
 
 
 def read_all(proc):
-    # communicate() would reap the child and lose its resource usage.
     import selectors
     chunks = {proc.stdout: [], proc.stderr: []}
     selector = selectors.DefaultSelector()
@@ -98,12 +115,12 @@ def section_sympy(cli, count):
           f"SymPy SOPform median {b * 1000:.0f} ms; ratio {b / a:.0f}", flush=True)
 
 
-def planted(n, k, seed):
+def planted(n, k, seed, fewest=8, most=14):
     rnd = random.Random(seed)
     letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"[:n]
     terms, total = [], 0
     for _ in range(k):
-        m = rnd.randint(8, 14)
+        m = rnd.randint(fewest, most)
         chosen = sorted(rnd.sample(range(n), m))
         terms.append("&".join(("" if rnd.random() < 0.5 else "!") + letters[v] for v in chosen))
         total += m
@@ -163,27 +180,36 @@ def section_users(cli):
         greater, equal = comparator(n)
         cases += [(f"{n}-bit comparator, a > b ({2 * n} variables)", greater),
                   (f"{n}-bit comparator, a = b ({2 * n} variables)", equal)]
-    for k, seed in ((1000, 0), (10000, 0)):
-        expression, total = planted(26, k, 26000 + 100 * k + seed)
-        cases.append((f"26 variables, {k} planted cubes of 8-14 literals ({total} literals)", expression))
+    # Planted covers as value vectors (64 MiB of digits; the table of a
+    # 10,000-term expression alone takes its evaluator seconds).
+    for k, fewest, most in ((1000, 8, 14), (10000, 8, 14), (10000, 16, 22)):
+        expression, total = planted(26, k, 26000 + 100 * k + fewest, fewest, most)
+        _, _, digits, _ = run_input(cli, ["--vector", "-"], expression)
+        cases.append((f"26 variables, {k} planted cubes of {fewest}-{most} literals ({total} literals), "
+                      f"as a vector", digits.decode().strip()))
     slow = 0
-    for name, expression in cases:
-        seconds, peak, count, err = run_input(cli, ["--form", "mdnf", "-"], expression)
+    for name, text in cases:
+        seconds, peak, count, err = run_input(cli, ["--form", "mdnf", "-"], text)
+        # What reading the input and building its table take, before the search.
+        reading, _, _, _ = run_input(cli, ["--count", "-"], text)
         match = LABEL.search(err)
         note = "proven" if err == "" else (f"lower bound {match.group(2)}" if match else err.strip())
-        slow += seconds > 10.5
-        print(f"  {name}: {seconds:.2f} s, {count} literals, {note}, peak {peak // 1024} MiB, "
-              f"load {os.getloadavg()[0]:.1f}", flush=True)
-    print(f"users' functions: {len(cases)} run, {slow} past the default limit (10 s) by more than 0.5 s", flush=True)
+        slow += seconds - reading > 10.5
+        print(f"  {name}: {seconds:.2f} s (reading the input {reading:.2f} s), {count} literals, {note}, "
+              f"peak {peak / 1024:.0f} MiB, load {os.getloadavg()[0]:.1f}", flush=True)
+    print(f"users' functions: {len(cases)} run, {slow} past the default limit (10 s) by more than 0.5 s "
+          f"beyond reading the input", flush=True)
 
 
 def run_input(cli, args, text):
     """(seconds, peak KiB, letters written, stderr) of one run with text on
     standard input; the answer is counted as it streams (the 26-letter
-    parity's is 2.6 GB)."""
+    parity's is 2.6 GB). With --vector, the bytes written instead."""
     import threading
+    meter = PeakMeter()
     start = time.perf_counter()
-    proc = subprocess.Popen([cli] + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    proc = subprocess.Popen(meter.wrap([cli] + args), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE)
 
     def feed():
         try:
@@ -197,16 +223,19 @@ def run_input(cli, args, text):
     reader = threading.Thread(target=lambda: errors.append(proc.stderr.read()))
     writer.start()
     reader.start()
-    letters, upper = 0, LETTERS.encode()
+    letters, upper, kept = 0, LETTERS.encode(), []
     while True:
         chunk = proc.stdout.read1(1 << 20)
         if not chunk:
             break
         letters += len(chunk) - len(chunk.translate(None, upper))
+        if args[0] == "--vector":
+            kept.append(chunk)
     writer.join()
     reader.join()
-    _, _, usage = os.wait4(proc.pid, 0)
-    return time.perf_counter() - start, usage.ru_maxrss, letters, errors[0].decode()
+    proc.wait()
+    seconds = time.perf_counter() - start
+    return seconds, meter.kib(), b"".join(kept) if args[0] == "--vector" else letters, errors[0].decode()
 
 
 def main():

@@ -284,6 +284,40 @@ bool LastGasp(const std::vector<std::uint64_t>& words, int n, std::vector<TCube>
     return true;
 }
 
+void ImproveCover(const std::vector<std::uint64_t>& words, int n, std::vector<TCube>& cover,
+                  const TSearchControl* control)
+{
+    TSearchProgress progress;
+    progress.Phase = TSearchPhase::Heuristic;
+    progress.Best = LiteralCount(cover);
+    if (control) control->Report(progress);
+    if (n > kReducibleVariables) return;
+    auto cost = [](const std::vector<TCube>& c) { return std::make_pair(LiteralCount(c), c.size()); };
+    // The rounds without the last gasp first, then with it: a gasp taken
+    // early can lead somewhere worse (a sparse function's), so the answer
+    // is never worse than the plain rounds'.
+    for (int gasping = 0; gasping < 2; ++gasping)
+        for (int round = 1, stale = 0; round < 2 * n && stale < 2 && !(control && control->Expired()); ++round) {
+            // Each round widens from another letter, so that it lands elsewhere.
+            const int first = (round * 7) % n;
+            std::vector<TCube> next = cover;
+            ReduceCover(n, next, control);
+            ExpandToPrimes(words, n, next, control, first);
+            MakeIrredundant(n, next, control);
+            std::vector<TCube> gasp = next;
+            if (gasping && LastGasp(words, n, gasp, control, first) && cost(gasp) < cost(next)) next = std::move(gasp);
+            if (cost(next) < cost(cover)) {
+                cover = std::move(next);
+                stale = 0;
+                progress.Best = LiteralCount(cover);
+                progress.Steps += 1;
+                if (control) control->Report(progress);
+            } else {
+                ++stale;
+            }
+        }
+}
+
 std::int64_t LiteralLowerBound(const std::vector<std::uint64_t>& words, int n, const std::vector<TCube>& cover,
                                const TSearchControl* control, const std::vector<std::uint64_t>* excluded,
                                std::chrono::steady_clock::time_point until)

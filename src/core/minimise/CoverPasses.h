@@ -41,6 +41,15 @@ void MakeIrredundant(int n, std::vector<TCube>& cover, const TSearchControl* con
 bool LastGasp(const std::vector<std::uint64_t>& words, int n, std::vector<TCube>& cover,
               const TSearchControl* control = nullptr, int first = 0);
 
+// Rounds of reduce, expand (from another letter each round) and irredundant
+// on a prime and irredundant cover, each round kept when it gains (literals,
+// then terms), until two in a row do not or 2n rounds; then the same with
+// the last gasp in every round. Ends at the deadline; nothing for
+// n > kReducibleVariables. Reports its progress (TSearchPhase::Heuristic)
+// through control.
+void ImproveCover(const std::vector<std::uint64_t>& words, int n, std::vector<TCube>& cover,
+                  const TSearchControl* control = nullptr);
+
 // A lower bound on the literals of every DNF of the function: true rows no
 // two of which share an implicant each need their own term, and a term
 // through a row that has d true neighbours has at least n - d literals. The
