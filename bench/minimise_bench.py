@@ -3,7 +3,9 @@
 functions, with SymPy's SOPform on the same 8-variable functions.
 
 Usage: minimise_bench.py KESTRAVIN_CLI [SECTION...]; sections: 8 10 12 26
-(all by default). Times are wall-clock medians of one run per function;
+(all by default) and users (17 to 26 variables: parity, an n-bit adder's
+top sum bit and carry, an n-bit comparator, planted covers of up to 10,000
+terms, each at the default time limit; about ten minutes). Times are wall-clock medians of one run per function;
 memory is the peak resident size of the process.
 """
 import os
@@ -14,7 +16,7 @@ import subprocess
 import sys
 import time
 
-LABEL = re.compile(r"найдено (\d+) литералов, нижняя граница (\d+)")
+LABEL = re.compile(r"найдено (\d+) литерал\w*, нижняя граница (\d+)")
 
 
 def vector(n, seed):
@@ -22,18 +24,35 @@ def vector(n, seed):
     return "".join(rnd.choice("01") for _ in range(1 << n))
 
 
+class PeakMeter:
+    """The peak resident size of one command, through /usr/bin/time: the
+    rusage of a child forked from Python starts at Python's own size."""
+
+    def __init__(self):
+        import tempfile
+        self.file = tempfile.NamedTemporaryFile(prefix="minimise_bench", suffix=".rss")
+
+    def wrap(self, args):
+        return ["/usr/bin/time", "-q", "-f", "%M", "-o", self.file.name] + args
+
+    def kib(self):
+        with open(self.file.name) as f:
+            figures = f.read().split()
+        return int(figures[-1]) if figures and figures[-1].isdigit() else 0
+
+
 def run(cli, args):
     """(seconds, peak KiB, stdout, stderr) of one kestravin-cli run."""
+    meter = PeakMeter()
     start = time.perf_counter()
-    proc = subprocess.Popen([cli] + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    proc = subprocess.Popen(meter.wrap([cli] + args), stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     out, err = read_all(proc)
-    _, _, usage = os.wait4(proc.pid, 0)
+    proc.wait()
     seconds = time.perf_counter() - start
-    return seconds, usage.ru_maxrss, out.decode(), err.decode()
+    return seconds, meter.kib(), out.decode(), err.decode()
 
 
 def read_all(proc):
-    # communicate() would reap the child and lose its resource usage.
     import selectors
     chunks = {proc.stdout: [], proc.stderr: []}
     selector = selectors.DefaultSelector()
@@ -96,12 +115,12 @@ def section_sympy(cli, count):
           f"SymPy SOPform median {b * 1000:.0f} ms; ratio {b / a:.0f}", flush=True)
 
 
-def planted(n, k, seed):
+def planted(n, k, seed, fewest=8, most=14):
     rnd = random.Random(seed)
     letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"[:n]
     terms, total = [], 0
     for _ in range(k):
-        m = rnd.randint(8, 14)
+        m = rnd.randint(fewest, most)
         chosen = sorted(rnd.sample(range(n), m))
         terms.append("&".join(("" if rnd.random() < 0.5 else "!") + letters[v] for v in chosen))
         total += m
@@ -124,6 +143,101 @@ def section_planted(cli):
                   f"(planted {total}, lower bound {bound}), peak resident {peak // 1024} MiB", flush=True)
 
 
+LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+
+
+def adder(n):
+    """The top sum bit and the carry out of a + b, a = A.. (lowest bit
+    first), b the next n letters."""
+    a, b = LETTERS[:n], LETTERS[n:2 * n]
+    carry = None
+    for i in range(n - 1):
+        both = f"{a[i]}&{b[i]}"
+        carry = both if carry is None else f"({both}|({a[i]}^{b[i]})&({carry}))"
+    top = f"{a[n - 1]}^{b[n - 1]}" + ("" if carry is None else f"^({carry})")
+    out = f"({a[n - 1]}&{b[n - 1]}|({a[n - 1]}^{b[n - 1]})&({carry}))"
+    return top, out
+
+
+def comparator(n):
+    """a > b and a = b, a = A.. (highest bit first), b the next n letters."""
+    a, b = LETTERS[:n], LETTERS[n:2 * n]
+    greater = None
+    for i in reversed(range(n)):
+        here = f"{a[i]}&!{b[i]}"
+        greater = here if greater is None else f"{here}|!({a[i]}^{b[i]})&({greater})"
+    equal = "&".join(f"!({a[i]}^{b[i]})" for i in range(n))
+    return greater, equal
+
+
+def section_users(cli):
+    cases = [(f"parity of {m}", "^".join(LETTERS[:m])) for m in (17, 20, 23, 26)]
+    for n in range(4, 13):
+        top, out = adder(n)
+        cases += [(f"{n}-bit adder, sum bit {n} ({2 * n} variables)", top),
+                  (f"{n}-bit adder, carry out ({2 * n} variables)", out)]
+    for n in range(4, 14):
+        greater, equal = comparator(n)
+        cases += [(f"{n}-bit comparator, a > b ({2 * n} variables)", greater),
+                  (f"{n}-bit comparator, a = b ({2 * n} variables)", equal)]
+    # Planted covers as value vectors (64 MiB of digits; the table of a
+    # 10,000-term expression alone takes its evaluator seconds).
+    for k, fewest, most in ((1000, 8, 14), (10000, 8, 14), (10000, 16, 22)):
+        expression, total = planted(26, k, 26000 + 100 * k + fewest, fewest, most)
+        _, _, digits, _ = run_input(cli, ["--vector", "-"], expression)
+        cases.append((f"26 variables, {k} planted cubes of {fewest}-{most} literals ({total} literals), "
+                      f"as a vector", digits.decode().strip()))
+    slow = 0
+    for name, text in cases:
+        seconds, peak, count, err = run_input(cli, ["--form", "mdnf", "-"], text)
+        # What reading the input and building its table take, before the search.
+        reading, _, _, _ = run_input(cli, ["--count", "-"], text)
+        match = LABEL.search(err)
+        note = "proven" if err == "" else (f"lower bound {match.group(2)}" if match else err.strip())
+        slow += seconds - reading > 10.5
+        print(f"  {name}: {seconds:.2f} s (reading the input {reading:.2f} s), {count} literals, {note}, "
+              f"peak {peak / 1024:.0f} MiB, load {os.getloadavg()[0]:.1f}", flush=True)
+    print(f"users' functions: {len(cases)} run, {slow} past the default limit (10 s) by more than 0.5 s "
+          f"beyond reading the input", flush=True)
+
+
+def run_input(cli, args, text):
+    """(seconds, peak KiB, letters written, stderr) of one run with text on
+    standard input; the answer is counted as it streams (the 26-letter
+    parity's is 2.6 GB). With --vector, the bytes written instead."""
+    import threading
+    meter = PeakMeter()
+    start = time.perf_counter()
+    proc = subprocess.Popen(meter.wrap([cli] + args), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE)
+
+    def feed():
+        try:
+            proc.stdin.write(text.encode())
+        except BrokenPipeError:
+            pass
+        proc.stdin.close()
+
+    errors = []
+    writer = threading.Thread(target=feed)
+    reader = threading.Thread(target=lambda: errors.append(proc.stderr.read()))
+    writer.start()
+    reader.start()
+    letters, upper, kept = 0, LETTERS.encode(), []
+    while True:
+        chunk = proc.stdout.read1(1 << 20)
+        if not chunk:
+            break
+        letters += len(chunk) - len(chunk.translate(None, upper))
+        if args[0] == "--vector":
+            kept.append(chunk)
+    writer.join()
+    reader.join()
+    proc.wait()
+    seconds = time.perf_counter() - start
+    return seconds, meter.kib(), b"".join(kept) if args[0] == "--vector" else letters, errors[0].decode()
+
+
 def main():
     cli = sys.argv[1]
     sections = sys.argv[2:] or ["8", "10", "12", "26"]
@@ -139,6 +253,9 @@ def main():
     if "26" in sections:
         print("== 26 variables, the OR of k planted cubes of 8 to 14 literals, --time-limit 2")
         section_planted(cli)
+    if "users" in sections:
+        print("== 17 to 26 variables: the functions users bring, default time limit (10 s)")
+        section_users(cli)
 
 
 if __name__ == "__main__":

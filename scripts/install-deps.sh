@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the benchmarks need.
 # Idempotent: when everything is present it only runs dpkg-query and returns.
+#   --bench  also npm, for bench/espresso/build-espresso.sh (the Espresso comparison)
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,13 @@ packages=(
   coinor-libclp-dev
   chktex libxml2-utils
 )
+for arg in "$@"; do
+  case "$arg" in
+    # Debian's npm only where no npm is on the PATH (a nodejs package may ship its own).
+    --bench) command -v npm > /dev/null || packages+=(npm) ;;
+    *) echo "install-deps.sh: unknown option $arg (only --bench)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -24,17 +24,23 @@ void ExpandToPrimes(const std::vector<std::uint64_t>& words, int n, std::vector<
                     const TSearchControl* control, int first)
 {
     std::size_t done = 0;
+    // Words read since the clock was last looked at.
+    std::uint64_t work = 0;
     for (TCube& cube : cover) {
-        // Checked every 4096 terms (milliseconds), so that a small cover is never cut.
-        if (control && (++done & 4095) == 0) {
+        // Checked every 4096 terms or 2^22 words read (milliseconds), so that
+        // a small cover is never cut.
+        if (control && ((++done & 4095) == 0 || work >= (std::uint64_t{1} << 22))) {
+            work = 0;
             control->CheckCancel();
             if (control->Expired()) break;
         }
         for (int k = 0; k < n; ++k) {
             const std::uint32_t bit = 1u << ((first + k) % n);
             if (!(cube.Mask & bit)) continue;
-            const TCube wider{cube.Mask & ~bit, cube.Positive & ~bit};
-            if (CubeInside(words, n, wider)) cube = wider;
+            // The cube is an implicant: the wider one is when its other half is.
+            const TCube mirror{cube.Mask, cube.Positive ^ bit};
+            work += std::uint64_t{1} << __builtin_popcountll(CubeWords(n, mirror).FreeWord);
+            if (CubeInside(words, n, mirror)) cube = TCube{cube.Mask & ~bit, cube.Positive & ~bit};
         }
     }
     SortCubes(cover);
@@ -61,39 +67,70 @@ void ForEachRow(int n, const TCube& cube, TVisit visit)
 
 namespace {
 
-// A count per row that stops at its maximum; a row whose count reached it is
-// no longer trusted: a term through it is kept, so every other count stays
-// exact and every drop safe.
-template <typename TCount>
+// A count per row, bit-sliced: plane p of a word holds bit p of the counts
+// of its 64 rows, so that a large term (a near-constant function's) is
+// counted a word at a time. A count that would pass its maximum stops there
+// and is no longer trusted: a term through it is kept, so every other count
+// stays exact and every drop safe. Ignored rows are not counted and never
+// keep a term.
+template <int kPlanes>
 void DropRedundant(int n, const std::vector<TCube>& order, std::vector<char>& dropped, const TSearchControl* control,
                    const std::vector<std::uint64_t>* ignored)
 {
-    constexpr TCount kSaturated = std::numeric_limits<TCount>::max();
-    std::vector<TCount> count(std::size_t{1} << n, 0);
-    // An ignored row counts as covered many times over: it never keeps a term.
-    if (ignored)
-        for (std::uint64_t row = 0; row < count.size(); ++row)
-            if (((*ignored)[row >> 6] >> (row & 63)) & 1) count[row] = kSaturated - 1;
+    const std::size_t words = n <= 6 ? 1 : std::size_t{1} << (n - 6);
+    std::vector<std::uint64_t> planes(words * kPlanes, 0);
+    std::vector<std::uint64_t> saturated(words, 0);
+    auto ignoredAt = [&](std::uint64_t w) { return ignored ? (*ignored)[w] : 0; };
+    // The clock is read every 2^20 words visited and every 4096 terms.
+    std::uint64_t work = 0;
+    auto cut = [&](std::size_t i, std::uint64_t spanned) {
+        work += spanned;
+        if (!control || ((i & 4095) != 0 && work < (std::uint64_t{1} << 20))) return false;
+        work = 0;
+        control->CheckCancel();
+        return i > 0 && control->Expired();
+    };
+    std::vector<TCubeWords> spans(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if ((i & 255) == 0 && control) {
-            control->CheckCancel();
-            // Cut while counting, nothing is dropped: the cover stays as it was.
-            if (i > 0 && (i & 4095) == 0 && control->Expired()) return;
-        }
-        ForEachRow(n, order[i], [&](std::uint64_t row) {
-            if (count[row] < kSaturated - 1 || (!ignored && count[row] != kSaturated)) ++count[row];
+        spans[i] = CubeWords(n, order[i]);
+        // Cut while counting, nothing is dropped: the cover stays as it was.
+        if (cut(i, std::uint64_t{1} << __builtin_popcountll(spans[i].FreeWord))) return;
+        ForEachCubeWord(spans[i], [&](std::uint64_t w, std::uint64_t rows) {
+            std::uint64_t* count = &planes[w * kPlanes];
+            std::uint64_t carry = rows & ~saturated[w] & ~ignoredAt(w);
+            for (int p = 0; p < kPlanes && carry; ++p) {
+                const std::uint64_t next = count[p] & carry;
+                count[p] ^= carry;
+                carry = next;
+            }
+            if (carry) {
+                for (int p = 0; p < kPlanes; ++p) count[p] |= carry;
+                saturated[w] |= carry;
+            }
+            return true;
         });
     }
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if ((i & 255) == 0 && control) {
-            control->CheckCancel();
-            if (i > 0 && (i & 4095) == 0 && control->Expired()) break;
-        }
-        bool redundant = true;
-        ForEachRow(n, order[i], [&](std::uint64_t row) { redundant &= count[row] >= 2 && count[row] != kSaturated; });
+        if (cut(i, std::uint64_t{1} << __builtin_popcountll(spans[i].FreeWord))) break;
+        const bool redundant = ForEachCubeWord(spans[i], [&](std::uint64_t w, std::uint64_t rows) {
+            if (saturated[w] & rows) return false;
+            const std::uint64_t* count = &planes[w * kPlanes];
+            std::uint64_t twice = ignoredAt(w);
+            for (int p = 1; p < kPlanes && (twice & rows) != rows; ++p) twice |= count[p];
+            return (twice & rows) == rows;
+        });
         if (!redundant) continue;
         dropped[i] = 1;
-        ForEachRow(n, order[i], [&](std::uint64_t row) { --count[row]; });
+        ForEachCubeWord(spans[i], [&](std::uint64_t w, std::uint64_t rows) {
+            std::uint64_t* count = &planes[w * kPlanes];
+            std::uint64_t borrow = rows & ~ignoredAt(w);
+            for (int p = 0; p < kPlanes && borrow; ++p) {
+                const std::uint64_t next = ~count[p] & borrow;
+                count[p] ^= borrow;
+                borrow = next;
+            }
+            return true;
+        });
     }
 }
 
@@ -106,12 +143,12 @@ void MakeIrredundant(int n, std::vector<TCube>& cover, const TSearchControl* con
     std::vector<TCube> order = cover;
     SortCubes(order, true);
     std::vector<char> dropped(order.size(), 0);
-    // Two bytes a row up to 24 variables (no real cover puts 65,535 terms
-    // through one row), one beyond (64 MiB at 26).
+    // Sixteen bits a row up to 24 variables (no real cover puts 65,535 terms
+    // through one row), eight beyond (64 MiB at 26).
     if (n <= 24)
-        DropRedundant<std::uint16_t>(n, order, dropped, control, ignored);
+        DropRedundant<16>(n, order, dropped, control, ignored);
     else
-        DropRedundant<std::uint8_t>(n, order, dropped, control, ignored);
+        DropRedundant<8>(n, order, dropped, control, ignored);
     cover.clear();
     for (std::size_t i = 0; i < order.size(); ++i)
         if (!dropped[i]) cover.push_back(order[i]);
@@ -169,13 +206,125 @@ void ReduceCover(int n, std::vector<TCube>& cover, const TSearchControl* control
     cover = std::move(reduced);
 }
 
+namespace {
+
+bool CubeWithin(const TCube& small, const TCube& big)
+{
+    return (small.Mask & big.Mask) == big.Mask && ((small.Positive ^ big.Positive) & big.Mask) == 0;
+}
+
+}  // namespace
+
+bool LastGasp(const std::vector<std::uint64_t>& words, int n, std::vector<TCube>& cover, const TSearchControl* control,
+              int first)
+{
+    auto cut = [&](std::size_t i) {
+        if (!control || (i & 255) != 0) return false;
+        control->CheckCancel();
+        return i > 0 && (i & 4095) == 0 && control->Expired();
+    };
+    // Counts saturate: a saturated row is never taken for a term's own.
+    std::vector<std::uint16_t> count(std::size_t{1} << n, 0);
+    for (std::size_t i = 0; i < cover.size(); ++i) {
+        if (cut(i)) return false;
+        ForEachRow(n, cover[i], [&](std::uint64_t row) { count[row] += count[row] != std::numeric_limits<std::uint16_t>::max(); });
+    }
+    // Each term shrunk to the smallest cube of its own rows, against all the
+    // others unshrunk (so the shrunk terms together need not cover f).
+    const std::uint64_t all = (std::uint64_t{1} << n) - 1;
+    std::vector<TCube> reduced;
+    for (std::size_t i = 0; i < cover.size(); ++i) {
+        if (cut(i)) return false;
+        std::uint64_t ones = all, zeros = all;
+        bool own = false;
+        ForEachRow(n, cover[i], [&](std::uint64_t row) {
+            if (count[row] != 1) return;
+            own = true;
+            ones &= row;
+            zeros &= ~row;
+        });
+        if (!own) continue;
+        TCube smaller;
+        for (int j = 0; j < n; ++j) {
+            const std::uint64_t bit = std::uint64_t{1} << (n - 1 - j);
+            if ((ones | zeros) & bit) {
+                smaller.Mask |= 1u << j;
+                if (ones & bit) smaller.Positive |= 1u << j;
+            }
+        }
+        if (smaller != cover[i]) reduced.push_back(smaller);
+    }
+    count.clear();
+    count.shrink_to_fit();
+    std::vector<TCube> widened = reduced;
+    ExpandToPrimes(words, n, widened, control, first);
+    if (control && control->Expired()) return false;
+    // The shrunk terms by their first row, to find those inside a prime.
+    std::vector<std::int32_t> head(std::size_t{1} << n, -1), next(reduced.size(), -1);
+    for (std::size_t i = 0; i < reduced.size(); ++i) {
+        std::int32_t& h = head[CubeFirstRow(n, reduced[i])];
+        next[i] = h;
+        h = static_cast<std::int32_t>(i);
+    }
+    std::vector<TCube> added;
+    for (std::size_t k = 0; k < widened.size(); ++k) {
+        if (cut(k)) return false;
+        const TCube& prime = widened[k];
+        int inside = 0;
+        ForEachRow(n, prime, [&](std::uint64_t row) {
+            for (std::int32_t i = head[row]; i >= 0 && inside < 2; i = next[i]) inside += CubeWithin(reduced[i], prime);
+        });
+        if (inside >= 2) added.push_back(prime);
+    }
+    if (added.empty()) return false;
+    cover.insert(cover.end(), added.begin(), added.end());
+    SortCubes(cover);
+    cover.erase(std::unique(cover.begin(), cover.end()), cover.end());
+    MakeIrredundant(n, cover, control);
+    return true;
+}
+
+void ImproveCover(const std::vector<std::uint64_t>& words, int n, std::vector<TCube>& cover,
+                  const TSearchControl* control)
+{
+    TSearchProgress progress;
+    progress.Phase = TSearchPhase::Heuristic;
+    progress.Best = LiteralCount(cover);
+    if (control) control->Report(progress);
+    if (n > kReducibleVariables) return;
+    auto cost = [](const std::vector<TCube>& c) { return std::make_pair(LiteralCount(c), c.size()); };
+    // The rounds without the last gasp first, then with it: a gasp taken
+    // early can lead somewhere worse (a sparse function's), so the answer
+    // is never worse than the plain rounds'.
+    for (int gasping = 0; gasping < 2; ++gasping)
+        for (int round = 1, stale = 0; round < 2 * n && stale < 2 && !(control && control->Expired()); ++round) {
+            // Each round widens from another letter, so that it lands elsewhere.
+            const int first = (round * 7) % n;
+            std::vector<TCube> next = cover;
+            ReduceCover(n, next, control);
+            ExpandToPrimes(words, n, next, control, first);
+            MakeIrredundant(n, next, control);
+            std::vector<TCube> gasp = next;
+            if (gasping && LastGasp(words, n, gasp, control, first) && cost(gasp) < cost(next)) next = std::move(gasp);
+            if (cost(next) < cost(cover)) {
+                cover = std::move(next);
+                stale = 0;
+                progress.Best = LiteralCount(cover);
+                progress.Steps += 1;
+                if (control) control->Report(progress);
+            } else {
+                ++stale;
+            }
+        }
+}
+
 std::int64_t LiteralLowerBound(const std::vector<std::uint64_t>& words, int n, const std::vector<TCube>& cover,
                                const TSearchControl* control, const std::vector<std::uint64_t>* excluded,
                                std::chrono::steady_clock::time_point until)
 {
     struct TPick {
         std::uint64_t Row;
-        int Neighbours;
+        std::uint64_t Around;  // bit k: row ^ 2^k is true
     };
     std::vector<TPick> picked;
     // Each pair check reads at most 2^maxSpan rows; beyond that a row is not tried.
@@ -195,15 +344,16 @@ std::int64_t LiteralLowerBound(const std::vector<std::uint64_t>& words, int n, c
         const std::uint64_t row = CubeFirstRow(n, term);
         if (excluded && RowValue(*excluded, row)) continue;
         pairs -= picked.size();
-        int neighbours = 0;
-        for (int k = 0; k < n; ++k) neighbours += RowValue(words, row ^ (std::uint64_t{1} << k));
+        std::uint64_t around = 0;
+        for (int k = 0; k < n; ++k)
+            if (RowValue(words, row ^ (std::uint64_t{1} << k))) around |= std::uint64_t{1} << k;
         bool alone = true;
         for (const TPick& other : picked) {
             const std::uint64_t differ = row ^ other.Row;
+            // The cube spanned by both rows holds each one's neighbours across
+            // the bits they differ in.
+            if ((differ & ~around) || (differ & ~other.Around)) continue;
             const int distance = __builtin_popcountll(differ);
-            // A cube through both rows spans at least distance variables; through
-            // a row with d true neighbours no implicant spans more than d.
-            if (distance > neighbours || distance > other.Neighbours) continue;
             const std::uint64_t cost = distance <= 6 ? 1 : std::uint64_t{1} << (distance - 6);
             if (distance > kMaxSpan || cost > budget) {
                 alone = false;
@@ -222,8 +372,8 @@ std::int64_t LiteralLowerBound(const std::vector<std::uint64_t>& words, int n, c
             }
         }
         if (!alone) continue;
-        picked.push_back({row, neighbours});
-        bound += n - neighbours;
+        picked.push_back({row, around});
+        bound += n - __builtin_popcountll(around);
     }
     return bound;
 }

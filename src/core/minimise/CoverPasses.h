@@ -31,6 +31,25 @@ void ReduceCover(int n, std::vector<TCube>& cover, const TSearchControl* control
 void MakeIrredundant(int n, std::vector<TCube>& cover, const TSearchControl* control = nullptr,
                      const std::vector<std::uint64_t>* ignored = nullptr);
 
+// The last gasp, for a cover stuck at a local minimum of reduce, expand and
+// irredundant: every term shrunk to the smallest cube of its own rows
+// against all the others at once, each shrunk term widened to a prime (from
+// letter first on), and the primes holding two or more shrunk terms added,
+// then redundant terms dropped (n <= kReducibleVariables). The cover stays a
+// cover of the function; false when no prime was added (then it is as it
+// was, also when the deadline cut the pass).
+bool LastGasp(const std::vector<std::uint64_t>& words, int n, std::vector<TCube>& cover,
+              const TSearchControl* control = nullptr, int first = 0);
+
+// Rounds of reduce, expand (from another letter each round) and irredundant
+// on a prime and irredundant cover, each round kept when it gains (literals,
+// then terms), until two in a row do not or 2n rounds; then the same with
+// the last gasp in every round. Ends at the deadline; nothing for
+// n > kReducibleVariables. Reports its progress (TSearchPhase::Heuristic)
+// through control.
+void ImproveCover(const std::vector<std::uint64_t>& words, int n, std::vector<TCube>& cover,
+                  const TSearchControl* control = nullptr);
+
 // A lower bound on the literals of every DNF of the function: true rows no
 // two of which share an implicant each need their own term, and a term
 // through a row that has d true neighbours has at least n - d literals. The

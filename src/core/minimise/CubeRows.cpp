@@ -61,11 +61,16 @@ void PaintCube(std::vector<std::uint64_t>& words, int n, const TCube& cube)
     });
 }
 
-void ForEachCubeWord(int n, const TCube& cube, const std::function<void(std::uint64_t, std::uint64_t)>& visit)
+TCubeWords CubeWords(int n, const TCube& cube)
 {
     const TCubeSpan span = SpanOf(n, cube);
-    EveryWord(span, [&](std::uint64_t w) {
-        visit(w, span.WordMask);
+    return TCubeWords{span.WordMask, span.FixedWord, span.FreeWord};
+}
+
+void ForEachCubeWord(int n, const TCube& cube, const std::function<void(std::uint64_t, std::uint64_t)>& visit)
+{
+    ForEachCubeWord(CubeWords(n, cube), [&](std::uint64_t w, std::uint64_t bits) {
+        visit(w, bits);
         return true;
     });
 }

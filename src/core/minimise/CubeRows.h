@@ -15,6 +15,27 @@ bool CubeInside(const std::vector<std::uint64_t>& words, int n, const TCube& cub
 // Sets the cube's rows in words.
 void PaintCube(std::vector<std::uint64_t>& words, int n, const TCube& cube);
 
+// The words a cube spans: those whose index has FixedWord's bits and any of
+// FreeWord's, and its rows within each, WordMask.
+struct TCubeWords {
+    std::uint64_t WordMask = 0;
+    std::uint64_t FixedWord = 0;
+    std::uint64_t FreeWord = 0;
+};
+TCubeWords CubeWords(int n, const TCube& cube);
+
+// Calls visit(word index, rows there) for each word the cube spans, until it returns false.
+template <typename TVisit>
+bool ForEachCubeWord(const TCubeWords& span, TVisit visit)
+{
+    std::uint64_t sub = 0;
+    do {
+        if (!visit(span.FixedWord | sub, span.WordMask)) return false;
+        sub = (sub - span.FreeWord) & span.FreeWord;
+    } while (sub);
+    return true;
+}
+
 // Each word the cube spans, with the cube's bits in it: visit(word index, bits).
 void ForEachCubeWord(int n, const TCube& cube, const std::function<void(std::uint64_t, std::uint64_t)>& visit);
 

@@ -87,33 +87,6 @@ std::int64_t Cost(const std::vector<TCube>& cover, std::int64_t k)
     return LiteralCount(cover) * k + static_cast<std::int64_t>(cover.size());
 }
 
-// Reduce, expand from another letter, drop what became redundant: kept
-// while it gains, as long as the time allows.
-void Improve(const std::vector<std::uint64_t>& words, int n, const TSearchControl& control, std::vector<TCube>& cover)
-{
-    TSearchProgress progress;
-    progress.Phase = TSearchPhase::Heuristic;
-    progress.Best = LiteralCount(cover);
-    control.Report(progress);
-    if (n > kReducibleVariables) return;
-    auto cost = [](const std::vector<TCube>& c) { return std::make_pair(LiteralCount(c), c.size()); };
-    for (int round = 1, stale = 0; round < 2 * n && stale < 2 && !control.Expired(); ++round) {
-        std::vector<TCube> next = cover;
-        ReduceCover(n, next, &control);
-        ExpandToPrimes(words, n, next, &control, (round * 7) % n);
-        MakeIrredundant(n, next, &control);
-        if (cost(next) < cost(cover)) {
-            cover = std::move(next);
-            stale = 0;
-            progress.Best = LiteralCount(cover);
-            progress.Steps = round;
-            control.Report(progress);
-        } else {
-            ++stale;
-        }
-    }
-}
-
 // The exact cover of the primes, or the incumbent cover where the search
 // found none better; false when the problem is too large to set up.
 bool Exact(const std::vector<std::uint64_t>& words, int n, const TSearchControl& control,
@@ -257,7 +230,7 @@ TMinimalForm Minimise(const std::vector<std::uint64_t>& words, int n, const TSea
         return form;
     }
     if (Exact(words, n, control, cover, essentials, form)) return form;
-    Improve(words, n, passes, cover);
+    ImproveCover(words, n, cover, &passes);
     form.Terms = std::move(cover);
     form.LowerBound = LowerBound(words, n, passes, essentials, form.Terms);
     Finish(form);
