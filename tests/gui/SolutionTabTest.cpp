@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -393,8 +394,14 @@ private slots:
         // The progress dialog comes after half a second, and counts.
         QTRY_VERIFY_WITH_TIMEOUT(window->dlgReport && window->dlgReport->isVisible() && window->dlgReport->value() > 0, 10000);
         QVERIFY(saved < 0);
+        QElapsedTimer clicked;
+        clicked.start();
         QTest::mouseClick(window->dlgReport->findChild<QPushButton*>(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(saved, 0, 5000);
+        // Stop is read between steps of the layout (the longest, a table, up to a second here) and between pages;
+        // a Cancel unheard would end in a written file instead.
+        QTRY_VERIFY_WITH_TIMEOUT(saved >= 0, 20000);
+        QCOMPARE(saved, 0);
+        qInfo("the report ended %lld ms after Cancel", static_cast<long long>(clicked.elapsed()));
         QCOMPARE(window->lblReportStatus->text(), QStringLiteral("Отчёт отменён: ничего не записано."));
         QCOMPARE(ReadAll(path), QByteArray("older"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});

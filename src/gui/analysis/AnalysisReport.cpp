@@ -28,6 +28,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QTemporaryFile>
+#include <QTextBlock>
 #include <QTextFrame>
 
 namespace {
@@ -41,6 +42,8 @@ const char* const kReportTitle = "Отчёт: анализ функции";
 // layout scales to the printer's resolution.
 constexpr qreal kSourceDpi = 96;
 constexpr qreal kPageMargin = 2 / 2.54 * kSourceDpi;
+// Characters laid out between two looks at Stop.
+constexpr int kLayoutStep = 1000;
 
 std::string Utf8(const QString& text)
 {
@@ -186,18 +189,21 @@ TReportEnd PrintPages(QTextDocument& document, QPrinter& printer, TReportProgres
         return TReportEnd::Failed;
     QAbstractTextDocumentLayout* layout = document.documentLayout();
     const QRectF body(0, 0, printer.width(), printer.height());
-    const int characters = std::max(1, document.characterCount() - 1);
-    for (qreal y = body.height(), last = -1, same = 0; same < 3; y += body.height()) {
+    // The layout down to a block goes no further than that block: a step of
+    // about a thousand characters at a time, Stop read between steps.
+    const int characters = std::max(1, document.characterCount());
+    int next = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.position() < next)
+            continue;
         if (progress.Stop.load())
             return TReportEnd::Stopped;
-        // Lays the document out down to y, no further; past its end the position stays.
-        const int position = layout->hitTest(QPointF(body.width() / 2, y), Qt::FuzzyHit);
-        progress.Permille.store(static_cast<int>(500LL * std::clamp(position, 0, characters) / characters));
-        if (position < 0 || position >= characters)
-            break;
-        same = position == last ? same + 1 : 0;
-        last = position;
+        layout->blockBoundingRect(block);
+        progress.Permille.store(static_cast<int>(500LL * block.position() / characters));
+        next = block.position() + kLayoutStep;
     }
+    if (progress.Stop.load())
+        return TReportEnd::Stopped;
     const int pages = document.pageCount();
     const qreal scaleX = printer.logicalDpiX() / kSourceDpi, scaleY = printer.logicalDpiY() / kSourceDpi;
     const QPointF numberAt(body.width() - kPageMargin * scaleX,
@@ -231,8 +237,9 @@ TReportEnd PrintPages(QTextDocument& document, QPrinter& printer, TReportProgres
 
 TReportEnd PrintAnalysisReport(const std::vector<TSolution>& report, QPrinter& printer, TReportProgress& progress)
 {
-    const std::unique_ptr<QTextDocument> document = PrintableDocument(AnalysisReportText(report, false), &printer);
-    const TReportEnd end = PrintPages(*document, printer, progress);
+    const std::string html = AnalysisReportText(report, false);
+    const std::unique_ptr<QTextDocument> document = progress.Stop.load() ? nullptr : PrintableDocument(html, &printer);
+    const TReportEnd end = document ? PrintPages(*document, printer, progress) : TReportEnd::Stopped;
     if (end == TReportEnd::Stopped)
         printer.abort();
     return end;
