@@ -162,17 +162,6 @@ int WriteMinimiseForm(const TCliOptions& options, const TTruthTable& table, TByt
     return 0;
 }
 
-bool IsDontCareVector(std::string_view input)
-{
-    bool undefined = false;
-    for (char c : input) {
-        if (c == '-' || c == '*')
-            undefined = true;
-        else if (c != '0' && c != '1')
-            return false;
-    }
-    return undefined;
-}
 
 bool TakesDontCares(const TCliOptions& options)
 {
@@ -227,24 +216,10 @@ std::shared_ptr<const TTruthTable> DontCareTable(std::string_view vector, char u
                                                  std::vector<std::uint64_t>& dontCare,
                                                  const std::function<void(std::string_view)>& reject)
 {
-    std::string digits(vector);
-    for (char& c : digits)
-        if (c == '-' || c == '*') c = undefinedAs;
-    std::shared_ptr<TTruthTable> table;
     try {
-        table = std::make_shared<TTruthTable>(TableFromVector(digits, TGlyphMode::Digits));
+        return std::make_shared<TTruthTable>(TableFromDontCareVector(vector, undefinedAs, names, dontCare));
     } catch (const EValueVectorError& e) {
         reject(e.what());
         return nullptr;
     }
-    if (names && names->size() == static_cast<std::size_t>(table->VariableCount())) {
-        // A textbook list's function keeps its own variables' names.
-        std::vector<std::uint64_t> words = table->ResultWords();
-        std::string letters = table->VariableLetters();
-        table = std::make_shared<TTruthTable>("f", std::move(letters), *names, TGlyphMode::Digits, std::move(words));
-    }
-    dontCare.assign(table->ResultWords().size(), 0);
-    for (std::size_t row = 0; row < vector.size(); ++row)
-        if (vector[row] == '-' || vector[row] == '*') dontCare[row >> 6] |= std::uint64_t{1} << (row & 63);
-    return table;
 }

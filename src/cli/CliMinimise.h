@@ -28,10 +28,6 @@ struct TCliOptions;
 int WriteMinimiseForm(const TCliOptions& options, const TTruthTable& table, TByteSink& out,
                       const std::function<void(std::string_view)>& note);
 
-// A value vector with - or * at its undefined rows (an incompletely
-// specified function, не полностью определённая): only 0, 1, - and *, at
-// least one of the last two.
-bool IsDontCareVector(std::string_view input);
 // The commands that take such a function: every --form of IsMinimiseForm
 // (with --all too).
 bool TakesDontCares(const TCliOptions& options);

@@ -13,6 +13,18 @@ bool IsValueVector(std::string_view input)
     return !input.empty() && std::all_of(input.begin(), input.end(), [](char c) { return c == '0' || c == '1'; });
 }
 
+bool IsDontCareVector(std::string_view input)
+{
+    bool undefined = false;
+    for (char c : input) {
+        if (c == '-' || c == '*')
+            undefined = true;
+        else if (c != '0' && c != '1')
+            return false;
+    }
+    return undefined;
+}
+
 bool ReadLooseVector(std::string_view input, std::string& digits)
 {
     std::size_t i = input.find_first_not_of(" \t");
@@ -98,4 +110,22 @@ void WriteValueVector(const TTruthTable& table, TByteSink& sink)
         }
     }
     if (used) sink.Write(buffer, used);
+}
+
+TTruthTable TableFromDontCareVector(std::string_view digits, char undefinedAs, const std::vector<std::string>* names,
+                                    std::vector<std::uint64_t>& dontCare)
+{
+    std::string defined(digits);
+    for (char& c : defined)
+        if (c == '-' || c == '*') c = undefinedAs;
+    TTruthTable table = TableFromVector(defined, TGlyphMode::Digits);
+    if (names && names->size() == static_cast<std::size_t>(table.VariableCount())) {
+        // A textbook list's function keeps its own variables' names.
+        std::vector<std::uint64_t> words = table.ResultWords();
+        table = TTruthTable("f", table.VariableLetters(), *names, TGlyphMode::Digits, std::move(words));
+    }
+    dontCare.assign(table.ResultWords().size(), 0);
+    for (std::size_t row = 0; row < digits.size(); ++row)
+        if (digits[row] == '-' || digits[row] == '*') dontCare[row >> 6] |= std::uint64_t{1} << (row & 63);
+    return table;
 }

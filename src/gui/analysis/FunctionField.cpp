@@ -26,40 +26,14 @@ int CharactersToUnits(const QString& text, int characters)
 // digits: 0, 1, - and *; the table reads 0 where - or * stands.
 bool ReadDontCareVector(const std::string& digits, const std::vector<std::string>* names, TFieldFunction& result)
 {
-    std::string defined = digits;
-    for (char& c : defined)
-        if (c == '-' || c == '*')
-            c = '0';
     try {
-        auto table = std::make_shared<TTruthTable>(TableFromVector(defined, TGlyphMode::Digits));
-        if (names && names->size() == static_cast<std::size_t>(table->VariableCount())) {
-            std::vector<std::uint64_t> words = table->ResultWords();
-            std::string letters = table->VariableLetters();
-            table = std::make_shared<TTruthTable>("f", std::move(letters), *names, TGlyphMode::Digits, std::move(words));
-        }
-        result.DontCare.assign(table->ResultWords().size(), 0);
-        for (std::size_t row = 0; row < digits.size(); ++row)
-            if (digits[row] == '-' || digits[row] == '*')
-                result.DontCare[row >> 6] |= std::uint64_t{1} << (row & 63);
-        result.Table = std::move(table);
+        result.Table = std::make_shared<TTruthTable>(TableFromDontCareVector(digits, '0', names, result.DontCare));
         result.IsVector = true;
         return true;
     } catch (const EValueVectorError& e) {
         result.Message = QString::fromUtf8(e.what());
         return false;
     }
-}
-
-bool IsDontCareDigits(const QByteArray& digits)
-{
-    bool undefined = false;
-    for (char c : digits) {
-        if (c == '-' || c == '*')
-            undefined = true;
-        else if (c != '0' && c != '1')
-            return false;
-    }
-    return undefined;
 }
 
 }  // namespace
@@ -101,7 +75,7 @@ TFieldFunction ReadFunction(const QString& text, bool textbook, bool dontCares)
     QString digits = text;
     digits.remove(QLatin1Char(' ')).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
     const QByteArray vector = digits.toLatin1();
-    if (dontCares && IsDontCareDigits(vector)) {
+    if (dontCares && IsDontCareVector(std::string_view(vector.constData(), std::size_t(vector.size())))) {
         TFieldFunction result;
         if (!ReadDontCareVector(vector.toStdString(), nullptr, result))
             result.SelStart = static_cast<int>(text.size());
