@@ -63,22 +63,40 @@ std::string CoverFault(const TCoverProblem& problem, const TCoverSolution& solut
     return "";
 }
 
-// The LP search alone, from no incumbent and from a poor one (every
-// column), proves the same minimum, never below its own bound.
+// The LP search alone, in each of its ways (cuts, strong branching, the two
+// passes of packed costs, each off in turn), from no incumbent and from a
+// poor one (every column), proves the same minimum, never below its own bound.
 TEST(ExactCoverTest, LpSearchAgainstEverySubset)
 {
-    std::mt19937 random(8);
-    for (int trial = 0; trial < 300; ++trial) {
-        const TCoverProblem problem = RandomProblem(random);
-        const std::int64_t best = BruteCover(problem);
-        std::vector<int> all(problem.Columns.size());
-        for (std::size_t c = 0; c < all.size(); ++c) all[c] = static_cast<int>(c);
-        for (const std::vector<int>& incumbent : {std::vector<int>{}, all}) {
-            const TCoverSolution solution = SolveCoverWithLp(problem, incumbent, TSearchControl{});
-            ASSERT_TRUE(solution.Proven) << "trial " << trial;
-            EXPECT_EQ(solution.Cost, best) << "trial " << trial;
-            EXPECT_EQ(solution.LowerBound, best) << "trial " << trial;
-            EXPECT_EQ(CoverFault(problem, solution), "") << "trial " << trial;
+    struct TWay {
+        const char* Name;
+        TLpOptions Options;
+        bool Packed;  // costs primary × unit + 1, the unit above the column count
+    };
+    TLpOptions noCuts, noStrong, oneObjective;
+    noCuts.Cuts = false;
+    noStrong.StrongBranching = false;
+    oneObjective.Lexicographic = false;
+    const TWay ways[] = {{"default", {}, false}, {"no cuts", noCuts, false},      {"most fractional", noStrong, false},
+                         {"packed", {}, true},   {"packed, one objective", oneObjective, true}};
+    for (const TWay& way : ways) {
+        std::mt19937 random(8);
+        for (int trial = 0; trial < 300; ++trial) {
+            TCoverProblem problem = RandomProblem(random);
+            if (way.Packed) {
+                problem.ProgressUnit = static_cast<std::int64_t>(problem.Columns.size()) + 1;
+                for (std::int64_t& cost : problem.Costs) cost = cost * problem.ProgressUnit + 1;
+            }
+            const std::int64_t best = BruteCover(problem);
+            std::vector<int> all(problem.Columns.size());
+            for (std::size_t c = 0; c < all.size(); ++c) all[c] = static_cast<int>(c);
+            for (const std::vector<int>& incumbent : {std::vector<int>{}, all}) {
+                const TCoverSolution solution = SolveCoverWithLp(problem, incumbent, TSearchControl{}, way.Options);
+                ASSERT_TRUE(solution.Proven) << way.Name << ", trial " << trial;
+                EXPECT_EQ(solution.Cost, best) << way.Name << ", trial " << trial;
+                EXPECT_EQ(solution.LowerBound, best) << way.Name << ", trial " << trial;
+                EXPECT_EQ(CoverFault(problem, solution), "") << way.Name << ", trial " << trial;
+            }
         }
     }
 }
