@@ -63,8 +63,8 @@ std::string CoverFault(const TCoverProblem& problem, const TCoverSolution& solut
     return "";
 }
 
-// The LP search alone, in each of its ways (cuts, strong branching, the two
-// passes of packed costs, each off in turn), from no incumbent and from a
+// The LP search alone, in each of its ways (cuts, strong branching, the dive,
+// the two passes of packed costs, each off in turn), from no incumbent and from a
 // poor one (every column), proves the same minimum, never below its own bound.
 TEST(ExactCoverTest, LpSearchAgainstEverySubset)
 {
@@ -73,12 +73,15 @@ TEST(ExactCoverTest, LpSearchAgainstEverySubset)
         TLpOptions Options;
         bool Packed;  // costs primary × unit + 1, the unit above the column count
     };
-    TLpOptions noCuts, noStrong, oneObjective;
+    TLpOptions noCuts, noStrong, oneObjective, noDive;
     noCuts.Cuts = false;
     noStrong.StrongBranching = false;
     oneObjective.Lexicographic = false;
-    const TWay ways[] = {{"default", {}, false}, {"no cuts", noCuts, false},      {"most fractional", noStrong, false},
-                         {"packed", {}, true},   {"packed, one objective", oneObjective, true}};
+    noDive.Dive = false;
+    const TWay ways[] = {{"default", {}, false},          {"no cuts", noCuts, false},
+                         {"most fractional", noStrong, false}, {"no dive", noDive, false},
+                         {"packed", {}, true},           {"packed, one objective", oneObjective, true},
+                         {"packed, no dive", noDive, true}};
     for (const TWay& way : ways) {
         std::mt19937 random(8);
         for (int trial = 0; trial < 300; ++trial) {

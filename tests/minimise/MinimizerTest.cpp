@@ -155,10 +155,11 @@ TCoverProblem CoverProblemOf(const TWords& words, int n, const std::vector<TCube
 // in each of its ways prove one minimum, and the LP bound never passes it.
 TEST(MinimizerTest, TheLpPathAndTheBuiltInSearchAgree)
 {
-    TLpOptions noCuts, noStrong, oneObjective;
+    TLpOptions noCuts, noStrong, oneObjective, noDive;
     noCuts.Cuts = false;
     noStrong.StrongBranching = false;
     oneObjective.Lexicographic = false;
+    noDive.Dive = false;
     std::mt19937_64 random(808);
     for (int n : {8, 8, 9, 9, 10}) {
         const TWords words = RandomFunction(n, random);
@@ -169,7 +170,7 @@ TEST(MinimizerTest, TheLpPathAndTheBuiltInSearchAgree)
         const TCoverSolution alone = SolveCover(problem, TSearchControl{}, false);
         ASSERT_TRUE(withLp.Proven && alone.Proven) << n;
         EXPECT_EQ(withLp.Cost, alone.Cost) << n;
-        for (const TLpOptions& options : {TLpOptions{}, noCuts, noStrong, oneObjective}) {
+        for (const TLpOptions& options : {TLpOptions{}, noCuts, noStrong, oneObjective, noDive}) {
             const TCoverSolution lpOnly = SolveCoverWithLp(problem, {}, TSearchControl{}, options);
             ASSERT_TRUE(lpOnly.Proven) << n;
             EXPECT_EQ(lpOnly.Cost, alone.Cost) << n;

@@ -147,6 +147,7 @@ private:
     {
         FPseudo.assign(FColumns, {});
         if (FPass == 1 && FOptions.Cuts) RootCuts();
+        if (FOptions.Dive) Dive();
         Node(0);
     }
 
@@ -192,6 +193,40 @@ private:
             FModel.addRows(static_cast<int>(cuts.size()), lower.data(), upper.data(), starts.data(), columns.data(),
                            elements.data());
         }
+    }
+
+    // A strong first incumbent: from the root LP, the largest fractional
+    // column (and every one at 0.9 or more) fixed to 1 and the LP solved
+    // again, until it is integral or can no longer beat the incumbent.
+    void Dive()
+    {
+        const std::vector<unsigned char> status(FModel.statusArray(),
+                                                FModel.statusArray() + FModel.numberRows() + FModel.numberColumns());
+        std::vector<TSaved> saved;
+        for (;;) {
+            Tick();
+            const double objective = Solve(std::numeric_limits<int>::max());
+            if (!std::isfinite(objective) || std::ceil(objective - 1e-6) >= double(Target())) break;
+            const double* x = FModel.primalColumnSolution();
+            int largest = -1;
+            std::vector<int> high;
+            for (int c = 0; c < FColumns; ++c) {
+                if (x[c] <= kIntegral || x[c] >= 1 - kIntegral) continue;
+                if (largest < 0 || x[c] > x[largest]) largest = c;
+                if (x[c] >= 0.9) high.push_back(c);
+            }
+            if (largest < 0) {
+                std::vector<int> chosen;
+                for (int c = 0; c < FColumns; ++c)
+                    if (x[c] > 0.5) chosen.push_back(c);
+                Record(std::move(chosen));
+                break;
+            }
+            if (high.empty()) high.push_back(largest);
+            for (int c : high) Fix(c, 1.0, saved);
+        }
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) SetBounds(it->Column, it->Lower, it->Upper);
+        FModel.copyinStatus(status.data());
     }
 
     // After an optimal solve: the cut rows it does not hold tight.

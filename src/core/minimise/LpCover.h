@@ -20,6 +20,7 @@ struct TLpOptions {
     bool Lexicographic = true;   // the two passes where the costs allow them
     bool StrongBranching = true; // else the most fractional column
     bool Cuts = true;            // {0, ½}-cuts at the root
+    bool Dive = true;            // an LP dive for the first incumbent
     std::uint64_t NodeLimit = 0; // 0: none; past it the search stops unproven
 };
 
