@@ -471,9 +471,15 @@ private:
                 again = true;
                 continue;
             }
+            // The second child starts from this node's basis, not from
+            // wherever the first child's subtree left the LP.
+            const std::vector<unsigned char> basis(FModel.statusArray(),
+                                                   FModel.statusArray() + FModel.numberRows() + FModel.numberColumns());
             const double lower = FLowerBound[branch], upper = FUpperBound[branch];
             SetBounds(branch, 1, 1);
             Observe(branch, 1, Node(depth + 1) - objective, 1 - x[branch]);
+            if (FModel.numberRows() + FModel.numberColumns() == static_cast<int>(basis.size()))
+                FModel.copyinStatus(basis.data());
             SetBounds(branch, 0, 0);
             Observe(branch, 0, Node(depth + 1) - objective, x[branch]);
             SetBounds(branch, lower, upper);
