@@ -23,13 +23,18 @@ def vector(n, seed):
     return "".join(rnd.choice("01") for _ in range(1 << n))
 
 
+CPU = {}
+
+
 def run(cli, args):
-    """(seconds, peak KiB, stdout, stderr) of one kestravin-cli run."""
+    """(seconds, peak KiB, stdout, stderr) of one kestravin-cli run; its CPU
+    seconds (user + system) go to CPU under the same arguments."""
     start = time.perf_counter()
     proc = subprocess.Popen([cli] + args, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     out, err = read_all(proc)
     _, _, usage = os.wait4(proc.pid, 0)
     seconds = time.perf_counter() - start
+    CPU[tuple(args)] = usage.ru_utime + usage.ru_stime
     return seconds, usage.ru_maxrss, out.decode(), err.decode()
 
 
@@ -60,7 +65,7 @@ def dont_care_vector(n, seed, undefined):
 
 
 def section_random(cli, n, count, limit, make=vector, label=""):
-    times, proven, peaks, proven_times = [], 0, [], []
+    times, proven, peaks, proven_times, cpu = [], 0, [], [], []
     for seed in range(count):
         args = ["--form", "mdnf", "--", make(n, 1000 * n + seed)]
         if limit is not None:
@@ -68,6 +73,7 @@ def section_random(cli, n, count, limit, make=vector, label=""):
         seconds, peak, out, err = run(cli, args)
         times.append(seconds)
         peaks.append(peak)
+        cpu.append(CPU[tuple(args)])
         ok = err == ""
         proven += ok
         if ok:
@@ -76,7 +82,8 @@ def section_random(cli, n, count, limit, make=vector, label=""):
         print(f"  n={n}{label} seed {seed}: {seconds:.3f} s, {literals(out)} literals, {note}", flush=True)
     of_proven = f" (of the proven {statistics.median(proven_times):.3f} s)" if proven_times and proven < count else ""
     print(f"n = {n}{label}: {proven} of {count} proven; median {statistics.median(times):.3f} s{of_proven}, "
-          f"max {max(times):.3f} s; peak resident {max(peaks) // 1024} MiB", flush=True)
+          f"max {max(times):.3f} s; peak resident {max(peaks) // 1024} MiB; "
+          f"CPU time median {statistics.median(cpu):.3f} s, max {max(cpu):.3f} s", flush=True)
     return times
 
 

@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "minimise/CoverLocalSearch.h"
 #include "minimise/ExactCover.h"
 #include "minimise/LpCover.h"
 #include "minimise/SearchControl.h"
@@ -64,7 +65,7 @@ std::string CoverFault(const TCoverProblem& problem, const TCoverSolution& solut
 }
 
 // The LP search alone, in each of its ways (cuts, strong branching, the dive,
-// the two passes of packed costs, each off in turn), from no incumbent and from a
+// the local search, the two passes of packed costs, each off in turn), from no incumbent and from a
 // poor one (every column), proves the same minimum, never below its own bound.
 TEST(ExactCoverTest, LpSearchAgainstEverySubset)
 {
@@ -73,13 +74,15 @@ TEST(ExactCoverTest, LpSearchAgainstEverySubset)
         TLpOptions Options;
         bool Packed;  // costs primary × unit + 1, the unit above the column count
     };
-    TLpOptions noCuts, noStrong, oneObjective, noDive;
+    TLpOptions noCuts, noStrong, oneObjective, noDive, noLocalSearch;
     noCuts.Cuts = false;
     noStrong.StrongBranching = false;
     oneObjective.Lexicographic = false;
     noDive.Dive = false;
+    noLocalSearch.LocalSearch = false;
     const TWay ways[] = {{"default", {}, false},          {"no cuts", noCuts, false},
                          {"most fractional", noStrong, false}, {"no dive", noDive, false},
+                         {"no local search", noLocalSearch, false},
                          {"packed", {}, true},           {"packed, one objective", oneObjective, true},
                          {"packed, no dive", noDive, true}};
     for (const TWay& way : ways) {
@@ -101,6 +104,43 @@ TEST(ExactCoverTest, LpSearchAgainstEverySubset)
                 EXPECT_EQ(CoverFault(problem, solution), "") << way.Name << ", trial " << trial;
             }
         }
+    }
+}
+
+std::vector<std::vector<int>> ColumnsOf(const TCoverProblem& problem)
+{
+    std::vector<std::vector<int>> columnsOf(problem.RowCount);
+    for (std::size_t c = 0; c < problem.Columns.size(); ++c)
+        for (int r : problem.Columns[c]) columnsOf[r].push_back(static_cast<int>(c));
+    return columnsOf;
+}
+
+// The local search: the swap that pays is made (two columns for the one
+// that covers both their rows), and from any cover it leaves a cover no
+// dearer, never below the minimum.
+TEST(ExactCoverTest, LocalSearchKeepsACoverAndOnlyGains)
+{
+    TCoverProblem swap;
+    swap.RowCount = 3;
+    swap.Columns = {{0, 1}, {2}, {0, 1, 2}};
+    swap.Costs = {2, 2, 3};
+    std::vector<int> cover{0, 1};
+    EXPECT_EQ(ImproveCover(swap, ColumnsOf(swap), cover), 3);
+    EXPECT_EQ(cover, std::vector<int>{2});
+
+    std::mt19937 random(21);
+    for (int trial = 0; trial < 300; ++trial) {
+        const TCoverProblem problem = RandomProblem(random);
+        std::vector<int> all(problem.Columns.size());
+        for (std::size_t c = 0; c < all.size(); ++c) all[c] = static_cast<int>(c);
+        std::int64_t before = 0;
+        for (std::int64_t cost : problem.Costs) before += cost;
+        TCoverSolution solution;
+        solution.Columns = all;
+        solution.Cost = ImproveCover(problem, ColumnsOf(problem), solution.Columns);
+        EXPECT_EQ(CoverFault(problem, solution), "") << "trial " << trial;
+        EXPECT_LE(solution.Cost, before) << "trial " << trial;
+        EXPECT_GE(solution.Cost, BruteCover(problem)) << "trial " << trial;
     }
 }
 

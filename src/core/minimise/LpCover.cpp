@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "minimise/CoverLocalSearch.h"
 #include "minimise/SearchControl.h"
 #include "minimise/ZeroHalfCuts.h"
 
@@ -49,8 +50,11 @@ private:
 class TLpSearch {
 public:
     TLpSearch(const TCoverProblem& core, const TSearchControl& control, const TLpOptions& options)
-        : FCore(core), FControl(control), FOptions(options), FColumns(static_cast<int>(core.Columns.size()))
+        : FCore(core), FControl(control), FOptions(options), FColumns(static_cast<int>(core.Columns.size())),
+          FColumnsOf(core.RowCount)
     {
+        for (int c = 0; c < FColumns; ++c)
+            for (int r : core.Columns[c]) FColumnsOf[r].push_back(c);
         // Two passes only where no cover's secondaries reach a unit.
         std::int64_t secondaries = 0;
         if (options.Lexicographic && core.ProgressUnit > 1)
@@ -120,6 +124,7 @@ private:
     const TSearchControl& FControl;
     const TLpOptions FOptions;
     const int FColumns;
+    std::vector<std::vector<int>> FColumnsOf;
     ClpSimplex FModel;
     std::vector<double> FLowerBound, FUpperBound;  // the node's column bounds
     std::int64_t FUpper = kNone;                   // the best cover's cost
@@ -263,6 +268,9 @@ private:
                 cost += FCore.Costs[c];
             }
         }
+        // Worth polishing only when it is near the best.
+        if (FOptions.LocalSearch && (FUpper == kNone || cost < FUpper + FUpper / 64))
+            cost = ImproveCover(FCore, FColumnsOf, kept);
         if (cost < FUpper) {
             FUpper = cost;
             FBest = std::move(kept);

@@ -21,6 +21,7 @@ struct TLpOptions {
     bool StrongBranching = true; // else the most fractional column
     bool Cuts = true;            // {0, ½}-cuts at the root
     bool Dive = true;            // an LP dive for the first incumbent
+    bool LocalSearch = true;     // every cover found near the best polished (CoverLocalSearch.h)
     std::uint64_t NodeLimit = 0; // 0: none; past it the search stops unproven
 };
 
