@@ -183,7 +183,7 @@ private:
                 break;
             }
             last = objective;
-            const std::vector<TCoverCut> cuts = SeparateZeroHalfCuts(FCore, x, kCutsPerRound);
+            const std::vector<TCoverCut> cuts = SeparateZeroHalfCuts(FCore, x, kCutsPerRound, 0.05, &FControl);
             if (cuts.empty()) break;
             std::vector<CoinBigIndex> starts{0};
             std::vector<int> columns;

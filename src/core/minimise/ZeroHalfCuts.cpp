@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <set>
 
+#include "minimise/SearchControl.h"
+
 namespace {
 
 constexpr double kIntegral = 1e-6;
@@ -73,7 +75,7 @@ bool MakeCut(const TCoverProblem& core, const std::vector<std::vector<int>>& col
 }  // namespace
 
 std::vector<TCoverCut> SeparateZeroHalfCuts(const TCoverProblem& core, const std::vector<double>& x, int maxCuts,
-                                            double minViolation)
+                                            double minViolation, const TSearchControl* control)
 {
     const int columns = static_cast<int>(core.Columns.size());
     std::vector<std::vector<int>> columnsOf(core.RowCount);
@@ -135,6 +137,10 @@ std::vector<TCoverCut> SeparateZeroHalfCuts(const TCoverProblem& core, const std
     harvest(0);
     const std::size_t step = std::max<std::size_t>(1, fractional.size() / 8);
     for (std::size_t j = 0; j < fractional.size(); ++j) {
+        if (control && (j & 63) == 0) {
+            control->CheckCancel();
+            if (control->Expired()) break;
+        }
         int pivot = -1;
         for (std::size_t i = 0; i < combinations.size(); ++i)
             if (alive[i] && Test(combinations[i].Odd, static_cast<int>(j)) &&

@@ -18,7 +18,11 @@ struct TCoverCut {
     double Violation = 0;      // by the solution it was separated from
 };
 
+class TSearchControl;
+
 // Cuts violated by x (one value in [0, 1] per column of core) by at least
-// minViolation, most violated first, at most maxCuts.
+// minViolation, most violated first, at most maxCuts. With a control, a
+// Cancel raises ESearchCancelled and the deadline or Stop ends the
+// elimination early with the cuts found so far.
 std::vector<TCoverCut> SeparateZeroHalfCuts(const TCoverProblem& core, const std::vector<double>& x, int maxCuts,
-                                            double minViolation = 0.05);
+                                            double minViolation = 0.05, const TSearchControl* control = nullptr);
