@@ -1,8 +1,9 @@
 // A minimum-cost cover of a cyclic core by branch and bound with an LP bound
 // at every node: COIN-OR CLP's dual simplex, in process, warm-started from
-// the last basis, reduced-cost fixing against the incumbent, branching on the
-// column with the best pseudocosts (strong branching until they are
-// reliable), depth first. Costs that pack two criteria (cost = primary ×
+// the parent's basis, {0, ½}-cuts at the root (ZeroHalfCuts.h), an LP dive
+// and a local search (CoverLocalSearch.h) for incumbents, reduced-cost fixing
+// against the incumbent, branching on the column with the best pseudocosts
+// (strong branching until they are reliable), depth first. Costs that pack two criteria (cost = primary ×
 // ProgressUnit + secondary, the secondaries of all columns summing below the
 // unit) are searched in two passes: the primary alone, whose LP bound rounds
 // up to a whole unit, then the secondary among the covers of the least
