@@ -2,11 +2,12 @@
 """Whole-process figures of kestravin-cli --form mdnf on seeded random
 functions, with SymPy's SOPform on the same 8-variable functions.
 
-Usage: minimise_bench.py KESTRAVIN_CLI [SECTION...]; sections: 8 10 12 26
-(all by default) and users (17 to 26 variables: parity, an n-bit adder's
-top sum bit and carry, an n-bit comparator, planted covers of up to 10,000
-terms, each at the default time limit; about ten minutes). Times are wall-clock medians of one run per function;
-memory is the peak resident size of the process.
+Usage: minimise_bench.py KESTRAVIN_CLI [SECTION...]; sections: 8 10 11 12 dc
+26 (all but 12 by default: it takes up to 50 minutes) and users (17 to 26
+variables: parity, an n-bit adder's top sum bit and carry, an n-bit
+comparator, planted covers of up to 10,000 terms, each at the default time
+limit; about ten minutes). Times are wall-clock medians of one run per
+function; memory is the peak resident size of the process.
 """
 import os
 import random
@@ -33,22 +34,38 @@ class PeakMeter:
         self.file = tempfile.NamedTemporaryFile(prefix="minimise_bench", suffix=".rss")
 
     def wrap(self, args):
-        return ["/usr/bin/time", "-q", "-f", "%M", "-o", self.file.name] + args
+        return ["/usr/bin/time", "-q", "-f", "%M %U %S", "-o", self.file.name] + args
+
+    def figures(self):
+        with open(self.file.name) as f:
+            return f.read().split()
 
     def kib(self):
-        with open(self.file.name) as f:
-            figures = f.read().split()
-        return int(figures[-1]) if figures and figures[-1].isdigit() else 0
+        figures = self.figures()
+        return int(figures[-3]) if len(figures) >= 3 and figures[-3].isdigit() else 0
+
+    def cpu(self):
+        """User plus system seconds."""
+        figures = self.figures()
+        try:
+            return float(figures[-2]) + float(figures[-1])
+        except (IndexError, ValueError):
+            return 0.0
+
+
+CPU = {}
 
 
 def run(cli, args):
-    """(seconds, peak KiB, stdout, stderr) of one kestravin-cli run."""
+    """(seconds, peak KiB, stdout, stderr) of one kestravin-cli run; its CPU
+    seconds (user + system) go to CPU under the same arguments."""
     meter = PeakMeter()
     start = time.perf_counter()
     proc = subprocess.Popen(meter.wrap([cli] + args), stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     out, err = read_all(proc)
     proc.wait()
     seconds = time.perf_counter() - start
+    CPU[tuple(args)] = meter.cpu()
     return seconds, meter.kib(), out.decode(), err.decode()
 
 
@@ -72,21 +89,31 @@ def literals(form):
     return sum(1 for c in form if c.isalpha())
 
 
-def section_random(cli, n, count, limit):
-    times, proven, peaks = [], 0, []
+def dont_care_vector(n, seed, undefined):
+    rnd = random.Random(seed)
+    return "".join("-" if rnd.random() < undefined else rnd.choice("01") for _ in range(1 << n))
+
+
+def section_random(cli, n, count, limit, make=vector, label=""):
+    times, proven, peaks, proven_times, cpu = [], 0, [], [], []
     for seed in range(count):
-        args = ["--form", "mdnf", vector(n, 1000 * n + seed)]
+        args = ["--form", "mdnf", "--", make(n, 1000 * n + seed)]
         if limit is not None:
             args[2:2] = ["--time-limit", str(limit)]
         seconds, peak, out, err = run(cli, args)
         times.append(seconds)
         peaks.append(peak)
+        cpu.append(CPU[tuple(args)])
         ok = err == ""
         proven += ok
+        if ok:
+            proven_times.append(seconds)
         note = "proven" if ok else err.strip()
-        print(f"  n={n} seed {seed}: {seconds:.3f} s, {literals(out)} literals, {note}", flush=True)
-    print(f"n = {n}: {proven} of {count} proven; median {statistics.median(times):.3f} s, "
-          f"max {max(times):.3f} s; peak resident {max(peaks) // 1024} MiB", flush=True)
+        print(f"  n={n}{label} seed {seed}: {seconds:.3f} s, {literals(out)} literals, {note}", flush=True)
+    of_proven = f" (of the proven {statistics.median(proven_times):.3f} s)" if proven_times and proven < count else ""
+    print(f"n = {n}{label}: {proven} of {count} proven; median {statistics.median(times):.3f} s{of_proven}, "
+          f"max {max(times):.3f} s; peak resident {max(peaks) // 1024} MiB; "
+          f"CPU time median {statistics.median(cpu):.3f} s, max {max(cpu):.3f} s", flush=True)
     return times
 
 
@@ -240,16 +267,22 @@ def run_input(cli, args, text):
 
 def main():
     cli = sys.argv[1]
-    sections = sys.argv[2:] or ["8", "10", "12", "26"]
+    sections = sys.argv[2:] or ["8", "10", "11", "dc", "26"]
     if "8" in sections:
         print("== 8 variables, half the rows true, ten functions, beside SymPy's SOPform")
         section_sympy(cli, 10)
     if "10" in sections:
         print("== 10 variables, ten functions, default time limit")
         section_random(cli, 10, 10, None)
+    if "11" in sections:
+        print("== 11 variables, ten functions, --time-limit 60")
+        section_random(cli, 11, 10, 60)
     if "12" in sections:
-        print("== 12 variables, ten functions, --time-limit 60")
-        section_random(cli, 12, 10, 60)
+        print("== 12 variables, five functions, --time-limit 600")
+        section_random(cli, 12, 5, 600)
+    if "dc" in sections:
+        print("== 10 variables, 30 % of the rows undefined (don't-cares), three functions, default time limit")
+        section_random(cli, 10, 3, None, lambda n, seed: dont_care_vector(n, seed, 0.3), ", 30 % -")
     if "26" in sections:
         print("== 26 variables, the OR of k planted cubes of 8 to 14 literals, --time-limit 2")
         section_planted(cli)

@@ -125,7 +125,8 @@ for name in BM_Primes/12 BM_Primes/16 BM_Primes/18 BM_MinimalDnf/6 BM_MinimalDnf
 done
 "$build/bench/minimise_bench" --benchmark_filter='BM_BuiltInSearch10' 2> /dev/null | grep BM_
 echo "== kestravin-cli --form mdnf, whole process: 8 variables beside SymPy's SOPform, 10 and 26 variables"
-# The 12-variable section runs ten minutes: bench/minimise_bench.py "$cli" 12
+# Sections 11 (ten minutes at most) and 12 (fifty, in the background) by hand:
+# bench/minimise_bench.py "$cli" 10 dc 11; nohup bench/minimise_bench.py "$cli" 12 &
 py=python3
 "$py" -c 'import sympy' 2> /dev/null || py=/usr/bin/python3
 "$py" "$root/bench/minimise_bench.py" "$cli" 8 10 26 | grep -v '^  '

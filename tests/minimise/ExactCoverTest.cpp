@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "minimise/CoverLocalSearch.h"
 #include "minimise/ExactCover.h"
 #include "minimise/LpCover.h"
 #include "minimise/SearchControl.h"
@@ -63,23 +64,83 @@ std::string CoverFault(const TCoverProblem& problem, const TCoverSolution& solut
     return "";
 }
 
-// The LP search alone, from no incumbent and from a poor one (every
-// column), proves the same minimum, never below its own bound.
+// The LP search alone, in each of its ways (cuts, strong branching, the dive,
+// the local search, the two passes of packed costs, each off in turn), from no incumbent and from a
+// poor one (every column), proves the same minimum, never below its own bound.
 TEST(ExactCoverTest, LpSearchAgainstEverySubset)
 {
-    std::mt19937 random(8);
+    struct TWay {
+        const char* Name;
+        TLpOptions Options;
+        bool Packed;  // costs primary × unit + 1, the unit above the column count
+    };
+    TLpOptions noCuts, noStrong, oneObjective, noDive, noLocalSearch;
+    noCuts.Cuts = false;
+    noStrong.StrongBranching = false;
+    oneObjective.Lexicographic = false;
+    noDive.Dive = false;
+    noLocalSearch.LocalSearch = false;
+    const TWay ways[] = {{"default", {}, false},          {"no cuts", noCuts, false},
+                         {"most fractional", noStrong, false}, {"no dive", noDive, false},
+                         {"no local search", noLocalSearch, false},
+                         {"packed", {}, true},           {"packed, one objective", oneObjective, true},
+                         {"packed, no dive", noDive, true}};
+    for (const TWay& way : ways) {
+        std::mt19937 random(8);
+        for (int trial = 0; trial < 300; ++trial) {
+            TCoverProblem problem = RandomProblem(random);
+            if (way.Packed) {
+                problem.ProgressUnit = static_cast<std::int64_t>(problem.Columns.size()) + 1;
+                for (std::int64_t& cost : problem.Costs) cost = cost * problem.ProgressUnit + 1;
+            }
+            const std::int64_t best = BruteCover(problem);
+            std::vector<int> all(problem.Columns.size());
+            for (std::size_t c = 0; c < all.size(); ++c) all[c] = static_cast<int>(c);
+            for (const std::vector<int>& incumbent : {std::vector<int>{}, all}) {
+                const TCoverSolution solution = SolveCoverWithLp(problem, incumbent, TSearchControl{}, way.Options);
+                ASSERT_TRUE(solution.Proven) << way.Name << ", trial " << trial;
+                EXPECT_EQ(solution.Cost, best) << way.Name << ", trial " << trial;
+                EXPECT_EQ(solution.LowerBound, best) << way.Name << ", trial " << trial;
+                EXPECT_EQ(CoverFault(problem, solution), "") << way.Name << ", trial " << trial;
+            }
+        }
+    }
+}
+
+std::vector<std::vector<int>> ColumnsOf(const TCoverProblem& problem)
+{
+    std::vector<std::vector<int>> columnsOf(problem.RowCount);
+    for (std::size_t c = 0; c < problem.Columns.size(); ++c)
+        for (int r : problem.Columns[c]) columnsOf[r].push_back(static_cast<int>(c));
+    return columnsOf;
+}
+
+// The local search: the swap that pays is made (two columns for the one
+// that covers both their rows), and from any cover it leaves a cover no
+// dearer, never below the minimum.
+TEST(ExactCoverTest, LocalSearchKeepsACoverAndOnlyGains)
+{
+    TCoverProblem swap;
+    swap.RowCount = 3;
+    swap.Columns = {{0, 1}, {2}, {0, 1, 2}};
+    swap.Costs = {2, 2, 3};
+    std::vector<int> cover{0, 1};
+    EXPECT_EQ(ImproveCover(swap, ColumnsOf(swap), cover), 3);
+    EXPECT_EQ(cover, std::vector<int>{2});
+
+    std::mt19937 random(21);
     for (int trial = 0; trial < 300; ++trial) {
         const TCoverProblem problem = RandomProblem(random);
-        const std::int64_t best = BruteCover(problem);
         std::vector<int> all(problem.Columns.size());
         for (std::size_t c = 0; c < all.size(); ++c) all[c] = static_cast<int>(c);
-        for (const std::vector<int>& incumbent : {std::vector<int>{}, all}) {
-            const TCoverSolution solution = SolveCoverWithLp(problem, incumbent, TSearchControl{});
-            ASSERT_TRUE(solution.Proven) << "trial " << trial;
-            EXPECT_EQ(solution.Cost, best) << "trial " << trial;
-            EXPECT_EQ(solution.LowerBound, best) << "trial " << trial;
-            EXPECT_EQ(CoverFault(problem, solution), "") << "trial " << trial;
-        }
+        std::int64_t before = 0;
+        for (std::int64_t cost : problem.Costs) before += cost;
+        TCoverSolution solution;
+        solution.Columns = all;
+        solution.Cost = ImproveCover(problem, ColumnsOf(problem), solution.Columns);
+        EXPECT_EQ(CoverFault(problem, solution), "") << "trial " << trial;
+        EXPECT_LE(solution.Cost, before) << "trial " << trial;
+        EXPECT_GE(solution.Cost, BruteCover(problem)) << "trial " << trial;
     }
 }
 

@@ -131,37 +131,82 @@ TEST(MinimizerTest, LargerFunctionsArePrimeIrredundantAndProvenWhereSmall)
     }
 }
 
-// The cover problems of random 8–9-variable functions: the exact search
-// with its LP path and the built-in Lagrangian search alone prove one
-// minimum, and the LP bound never passes it.
+// The cover problem of a function's true rows by its primes, costs literals × K + 1.
+TCoverProblem CoverProblemOf(const TWords& words, int n, const std::vector<TCube>& primes)
+{
+    std::vector<int> index(std::size_t{1} << n, -1);
+    TCoverProblem problem;
+    for (std::uint64_t row = 0; row < index.size(); ++row)
+        if (RowValue(words, row)) index[row] = problem.RowCount++;
+    const std::int64_t k = static_cast<std::int64_t>(primes.size()) + 1;
+    problem.ProgressUnit = k;
+    for (const TCube& p : primes) {
+        std::vector<int> rows;
+        for (std::uint64_t row = 0; row < index.size(); ++row)
+            if (CubeHolds(n, p, row)) rows.push_back(index[row]);
+        problem.Columns.push_back(rows);
+        problem.Costs.push_back(p.LiteralCount() * k + 1);
+    }
+    return problem;
+}
+
+// The cover problems of random 8–10-variable functions: the exact search
+// with its LP path, the built-in Lagrangian search alone and the LP search
+// in each of its ways prove one minimum, and the LP bound never passes it.
 TEST(MinimizerTest, TheLpPathAndTheBuiltInSearchAgree)
 {
+    TLpOptions noCuts, noStrong, oneObjective, noDive;
+    noCuts.Cuts = false;
+    noStrong.StrongBranching = false;
+    oneObjective.Lexicographic = false;
+    noDive.Dive = false;
     std::mt19937_64 random(808);
-    for (int n : {8, 8, 9, 9}) {
+    for (int n : {8, 8, 9, 9, 10}) {
         const TWords words = RandomFunction(n, random);
         std::vector<TCube> primes;
         ASSERT_TRUE(CollectPrimes(words, n, 100000, primes));
-        std::vector<int> index(std::size_t{1} << n, -1);
-        TCoverProblem problem;
-        for (std::uint64_t row = 0; row < index.size(); ++row)
-            if (RowValue(words, row)) index[row] = problem.RowCount++;
-        const std::int64_t k = static_cast<std::int64_t>(primes.size()) + 1;
-        for (const TCube& p : primes) {
-            std::vector<int> rows;
-            for (std::uint64_t row = 0; row < index.size(); ++row)
-                if (CubeHolds(n, p, row)) rows.push_back(index[row]);
-            problem.Columns.push_back(rows);
-            problem.Costs.push_back(p.LiteralCount() * k + 1);
-        }
+        const TCoverProblem problem = CoverProblemOf(words, n, primes);
         const TCoverSolution withLp = SolveCover(problem, TSearchControl{});
         const TCoverSolution alone = SolveCover(problem, TSearchControl{}, false);
-        const TCoverSolution lpOnly = SolveCoverWithLp(problem, {}, TSearchControl{});
-        ASSERT_TRUE(withLp.Proven && alone.Proven && lpOnly.Proven) << n;
+        ASSERT_TRUE(withLp.Proven && alone.Proven) << n;
         EXPECT_EQ(withLp.Cost, alone.Cost) << n;
-        EXPECT_EQ(lpOnly.Cost, alone.Cost) << n;
+        for (const TLpOptions& options : {TLpOptions{}, noCuts, noStrong, oneObjective, noDive}) {
+            const TCoverSolution lpOnly = SolveCoverWithLp(problem, {}, TSearchControl{}, options);
+            ASSERT_TRUE(lpOnly.Proven) << n;
+            EXPECT_EQ(lpOnly.Cost, alone.Cost) << n;
+        }
         std::vector<TCube> terms;
         for (int c : withLp.Columns) terms.push_back(primes[c]);
         EXPECT_EQ(CheckPrimeIrredundant(words, n, terms), "") << n;
+    }
+}
+
+// A search cut at a node count gives the same answer on every run, a cover
+// no cheaper than the minimum and a bound no higher.
+TEST(MinimizerTest, ANodeLimitGivesTheSameAnswerEveryRun)
+{
+    std::mt19937_64 random(1010);
+    for (int n : {9, 10}) {
+        const TWords words = RandomFunction(n, random);
+        std::vector<TCube> primes;
+        ASSERT_TRUE(CollectPrimes(words, n, 100000, primes));
+        const TCoverProblem problem = CoverProblemOf(words, n, primes);
+        const TCoverSolution full = SolveCover(problem, TSearchControl{});
+        ASSERT_TRUE(full.Proven) << n;
+        for (std::uint64_t limit : {1, 3, 8}) {
+            TLpOptions options;
+            options.NodeLimit = limit;
+            const TCoverSolution first = SolveCoverWithLp(problem, {}, TSearchControl{}, options);
+            const TCoverSolution second = SolveCoverWithLp(problem, {}, TSearchControl{}, options);
+            EXPECT_EQ(first.Columns, second.Columns) << n << " " << limit;
+            EXPECT_EQ(first.Cost, second.Cost) << n << " " << limit;
+            EXPECT_EQ(first.LowerBound, second.LowerBound) << n << " " << limit;
+            EXPECT_EQ(first.Proven, second.Proven) << n << " " << limit;
+            EXPECT_LE(first.LowerBound, full.Cost) << n << " " << limit;
+            if (!first.Columns.empty()) {
+                EXPECT_GE(first.Cost, full.Cost) << n << " " << limit;
+            }
+        }
     }
 }
 

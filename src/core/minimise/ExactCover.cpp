@@ -17,7 +17,11 @@ constexpr double kTolerance = 1e-6;
 struct TTimeUp {};
 struct TNodeLimit {};
 
+// The built-in search's nodes before the LP search takes over, on a core of
+// up to kOwnRows rows; a larger one goes to the LP search at once (on random
+// 10-variable functions the Lagrangian nodes only cost time).
 constexpr std::uint64_t kOwnNodesFirst = 20;
+constexpr int kOwnRows = 100;
 
 class TCoverSearch {
 public:
@@ -47,7 +51,7 @@ public:
         // A small core is proven quicker here than another solver starts; past
         // a node count (not a time, so that the answer is the same on every
         // run) the other solver takes over.
-        FNodeLimit = FLp ? kOwnNodesFirst : std::numeric_limits<std::uint64_t>::max();
+        FNodeLimit = !FLp ? std::numeric_limits<std::uint64_t>::max() : FRows <= kOwnRows ? kOwnNodesFirst : 0;
         try {
             Node(0);
         } catch (const TTimeUp&) {
@@ -227,11 +231,10 @@ private:
             for (int r : FRowsOf[c]) FColumnsOf[r].push_back(c);
     }
 
-    // The root bound and the first covers, then the other solver on the
-    // core, or the LP search when there is none or it cannot run.
+    // The other solver on the core, or the LP search when there is none or it
+    // cannot run (its root LP bound is at least the Lagrangian one).
     bool External(bool& proven)
     {
-        FRootBound = std::max<std::int64_t>(FRootBound, std::ceil(Lagrangian(300, 2.0, 5) - kTolerance));
         TCoverProblem core;
         core.RowCount = FRows;
         core.Columns = FRowsOf;

@@ -1,8 +1,9 @@
 // A minimum-cost set cover: essential columns, row and column dominance down
 // to the cyclic core, then a depth-first branch and bound whose bounds come
-// from Lagrangian relaxation (subgradient steps, reduced-cost fixing); a core
-// it does not prove within a few nodes goes to the other solver of the
-// search control, or else to the LP search (LpCover.h).
+// from Lagrangian relaxation (subgradient steps, reduced-cost fixing) for a
+// small core; a core it does not prove within a few nodes, and every core of
+// more than 100 rows, goes to the other solver of the search control, or else
+// to the LP search (LpCover.h).
 // Deterministic: no randomness and no clock in any decision, so a proven
 // minimum is the same on every run.
 #pragma once

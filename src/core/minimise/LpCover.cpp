@@ -8,11 +8,25 @@
 #include <cmath>
 #include <limits>
 
+#include "minimise/CoverLocalSearch.h"
 #include "minimise/SearchControl.h"
+#include "minimise/ZeroHalfCuts.h"
 
 namespace {
 
 constexpr double kIntegral = 1e-6;
+constexpr double kInfinite = std::numeric_limits<double>::infinity();
+constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
+// Strong branching: candidates tried at a node, dual iterations a trial,
+// and how many observations of a side make its pseudocost trusted.
+constexpr int kStrongCandidates = 2;
+constexpr int kTrialIterations = 40;
+constexpr int kReliable = 2;
+// Root cuts: rounds of separation, cuts a round, and the least gain of the
+// bound a round that is worth another.
+constexpr int kCutRounds = 20;
+constexpr double kCutGain = 0.1;
+constexpr int kCutsPerRound = 100;
 
 struct TTimeUp {};
 
@@ -35,12 +49,17 @@ private:
 
 class TLpSearch {
 public:
-    TLpSearch(const TCoverProblem& core, const TSearchControl& control)
-        : FCore(core), FControl(control), FColumns(static_cast<int>(core.Columns.size())),
+    TLpSearch(const TCoverProblem& core, const TSearchControl& control, const TLpOptions& options)
+        : FCore(core), FControl(control), FOptions(options), FColumns(static_cast<int>(core.Columns.size())),
           FColumnsOf(core.RowCount)
     {
         for (int c = 0; c < FColumns; ++c)
             for (int r : core.Columns[c]) FColumnsOf[r].push_back(c);
+        // Two passes only where no cover's secondaries reach a unit.
+        std::int64_t secondaries = 0;
+        if (options.Lexicographic && core.ProgressUnit > 1)
+            for (std::int64_t cost : core.Costs) secondaries += cost % core.ProgressUnit;
+        FUnit = options.Lexicographic && core.ProgressUnit > 1 && secondaries < core.ProgressUnit ? core.ProgressUnit : 1;
         std::vector<int> starts{0}, indices;
         std::vector<double> elements;
         for (const std::vector<int>& column : core.Columns) {
@@ -53,7 +72,7 @@ public:
         const CoinPackedMatrix matrix(true, core.RowCount, FColumns, static_cast<CoinBigIndex>(indices.size()),
                                       elements.data(), indices.data(), starts.data(), lengths.data());
         std::vector<double> lower(FColumns, 0.0), upper(FColumns, 1.0), cost(FColumns);
-        for (int c = 0; c < FColumns; ++c) cost[c] = double(core.Costs[c]);
+        for (int c = 0; c < FColumns; ++c) cost[c] = double(core.Costs[c] / FUnit);
         std::vector<double> rowLower(core.RowCount, 1.0), rowUpper(core.RowCount, COIN_DBL_MAX);
         FModel.setLogLevel(0);
         const TStopHandler stop(control);
@@ -69,7 +88,21 @@ public:
         TCoverSolution solution;
         bool proven = true;
         try {
-            Node(0);
+            Pass();
+            if (FUnit > 1 && FUpper != kNone) {
+                // The secondary among the covers of the least primary.
+                FLeastPrimary = FUpper / FUnit;
+                FPass = 2;
+                std::vector<int> columns(FColumns);
+                std::vector<double> primaries(FColumns);
+                for (int c = 0; c < FColumns; ++c) {
+                    columns[c] = c;
+                    primaries[c] = double(FCore.Costs[c] / FUnit);
+                    FModel.setObjectiveCoefficient(c, double(FCore.Costs[c] % FUnit));
+                }
+                FModel.addRow(FColumns, columns.data(), primaries.data(), double(FLeastPrimary), double(FLeastPrimary));
+                Pass();
+            }
         } catch (const TTimeUp&) {
             proven = false;
         }
@@ -77,21 +110,140 @@ public:
         std::sort(solution.Columns.begin(), solution.Columns.end());
         solution.Cost = FUpper;
         solution.Proven = proven && !FBest.empty();
-        solution.LowerBound = solution.Proven ? FUpper : FRootBound;
+        solution.LowerBound = solution.Proven ? FUpper : LowerBound();
         return solution;
     }
 
 private:
+    struct TPseudocost {
+        double Sum[2] = {0, 0};
+        int Count[2] = {0, 0};
+    };
+
     const TCoverProblem& FCore;
     const TSearchControl& FControl;
+    const TLpOptions FOptions;
     const int FColumns;
     std::vector<std::vector<int>> FColumnsOf;
     ClpSimplex FModel;
     std::vector<double> FLowerBound, FUpperBound;  // the node's column bounds
-    std::int64_t FUpper = std::numeric_limits<std::int64_t>::max();
+    std::int64_t FUpper = kNone;                   // the best cover's cost
     std::vector<int> FBest;
-    std::int64_t FRootBound = 0;
+    std::int64_t FUnit = 1, FLeastPrimary = 0;
+    int FPass = 1;
+    std::int64_t FRootBound[2] = {0, 0};  // of each pass, in its own objective
     std::uint64_t FNodes = 0;
+    std::vector<TPseudocost> FPseudo;
+
+    // The incumbent's value in this pass's objective.
+    std::int64_t Target() const
+    {
+        if (FUpper == kNone) return kNone;
+        return FPass == 1 ? FUpper / FUnit : FUpper - FLeastPrimary * FUnit;
+    }
+
+    std::int64_t LowerBound() const
+    {
+        if (FPass == 1) return FRootBound[0] * FUnit;
+        return FLeastPrimary * FUnit + FRootBound[1];
+    }
+
+    void Pass()
+    {
+        FPseudo.assign(FColumns, {});
+        if (FPass == 1 && FOptions.Cuts) RootCuts();
+        if (FOptions.Dive) Dive();
+        Node(0);
+    }
+
+    void Tick()
+    {
+        FControl.CheckCancel();
+        const TSearchControl::TClock::time_point now = TSearchControl::TClock::now();
+        if (FControl.Expired()) throw TTimeUp{};
+        if (FControl.Deadline != TSearchControl::TClock::time_point::max())
+            FModel.setMaximumWallSeconds(std::chrono::duration<double>(FControl.Deadline - now).count());
+    }
+
+    // Rounds of {0, ½}-cuts at the root while they lift its bound by a
+    // tenth of a unit a round; the cuts not tight at the end are dropped
+    // (the LP slows with every row), the rest stay for every node.
+    void RootCuts()
+    {
+        double last = -kInfinite;
+        for (int round = 0;; ++round) {
+            Tick();
+            Report();
+            const double objective = Solve(std::numeric_limits<int>::max());
+            if (!std::isfinite(objective)) return;
+            const std::vector<double> x(FModel.primalColumnSolution(), FModel.primalColumnSolution() + FColumns);
+            if (round == kCutRounds || std::ceil(objective - 1e-6) >= double(Target()) ||
+                (round > 0 && objective < last + kCutGain)) {
+                DropSlackCuts();
+                break;
+            }
+            last = objective;
+            const std::vector<TCoverCut> cuts = SeparateZeroHalfCuts(FCore, x, kCutsPerRound, 0.05, &FControl);
+            if (cuts.empty()) break;
+            std::vector<CoinBigIndex> starts{0};
+            std::vector<int> columns;
+            std::vector<double> elements, lower;
+            for (const TCoverCut& cut : cuts) {
+                columns.insert(columns.end(), cut.Columns.begin(), cut.Columns.end());
+                elements.insert(elements.end(), cut.Coefficients.begin(), cut.Coefficients.end());
+                starts.push_back(static_cast<CoinBigIndex>(columns.size()));
+                lower.push_back(cut.Rhs);
+            }
+            const std::vector<double> upper(cuts.size(), COIN_DBL_MAX);
+            FModel.addRows(static_cast<int>(cuts.size()), lower.data(), upper.data(), starts.data(), columns.data(),
+                           elements.data());
+        }
+    }
+
+    // A strong first incumbent: from the root LP, the largest fractional
+    // column (and every one at 0.9 or more) fixed to 1 and the LP solved
+    // again, until it is integral or can no longer beat the incumbent.
+    void Dive()
+    {
+        const std::vector<unsigned char> status(FModel.statusArray(),
+                                                FModel.statusArray() + FModel.numberRows() + FModel.numberColumns());
+        std::vector<TSaved> saved;
+        for (;;) {
+            Tick();
+            const double objective = Solve(std::numeric_limits<int>::max());
+            if (!std::isfinite(objective) || std::ceil(objective - 1e-6) >= double(Target())) break;
+            const double* x = FModel.primalColumnSolution();
+            int largest = -1;
+            std::vector<int> high;
+            for (int c = 0; c < FColumns; ++c) {
+                if (x[c] <= kIntegral || x[c] >= 1 - kIntegral) continue;
+                if (largest < 0 || x[c] > x[largest]) largest = c;
+                if (x[c] >= 0.9) high.push_back(c);
+            }
+            if (largest < 0) {
+                std::vector<int> chosen;
+                for (int c = 0; c < FColumns; ++c)
+                    if (x[c] > 0.5) chosen.push_back(c);
+                Record(std::move(chosen));
+                break;
+            }
+            if (high.empty()) high.push_back(largest);
+            for (int c : high) Fix(c, 1.0, saved);
+        }
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) SetBounds(it->Column, it->Lower, it->Upper);
+        FModel.copyinStatus(status.data());
+    }
+
+    // After an optimal solve: the cut rows it does not hold tight.
+    void DropSlackCuts()
+    {
+        const double* activity = FModel.primalRowSolution();
+        const double* lower = FModel.rowLower();
+        std::vector<int> slack;
+        for (int r = FCore.RowCount; r < FModel.numberRows(); ++r)
+            if (activity[r] > lower[r] + 1e-6) slack.push_back(r);
+        if (!slack.empty()) FModel.deleteRows(static_cast<int>(slack.size()), slack.data());
+    }
 
     // Drops redundant columns, dearest first, and keeps the cover if it is the best.
     void Record(std::vector<int> chosen)
@@ -116,6 +268,9 @@ private:
                 cost += FCore.Costs[c];
             }
         }
+        // Worth polishing only when it is near the best.
+        if (FOptions.LocalSearch && (FUpper == kNone || cost < FUpper + FUpper / 64))
+            cost = ImproveCover(FCore, FColumnsOf, kept);
         if (cost < FUpper) {
             FUpper = cost;
             FBest = std::move(kept);
@@ -128,14 +283,14 @@ private:
         TSearchProgress progress;
         progress.Phase = TSearchPhase::Cover;
         progress.Steps = FNodes;
-        progress.Best = FUpper == std::numeric_limits<std::int64_t>::max() ? -1 : FUpper / FCore.ProgressUnit;
-        progress.Bound = FRootBound / FCore.ProgressUnit;
+        progress.Best = FUpper == kNone ? -1 : FUpper / FCore.ProgressUnit;
+        progress.Bound = LowerBound() / FCore.ProgressUnit;
         FControl.Report(progress);
     }
 
     // The LP solution rounded: its columns by value, largest first, until
     // every row is covered.
-    void Round(const double* x)
+    void Round(const std::vector<double>& x)
     {
         std::vector<int> order(FColumns);
         for (int c = 0; c < FColumns; ++c) order[c] = c;
@@ -159,6 +314,11 @@ private:
         if (left == 0) Record(std::move(chosen));
     }
 
+    struct TSaved {
+        int Column;
+        double Lower, Upper;
+    };
+
     void SetBounds(int c, double lower, double upper)
     {
         FLowerBound[c] = lower;
@@ -166,79 +326,181 @@ private:
         FModel.setColumnBounds(c, lower, upper);
     }
 
-    void Node(int depth)
+    void Fix(int c, double value, std::vector<TSaved>& saved)
+    {
+        saved.push_back({c, FLowerBound[c], FUpperBound[c]});
+        SetBounds(c, value, value);
+    }
+
+    // The LP of the current bounds: its objective, or infinity when nothing
+    // below the target is left.
+    double Solve(int iterations)
+    {
+        const std::int64_t target = Target();
+        if (target != kNone) FModel.setDualObjectiveLimit(double(target) - 1 + 1e-6);
+        FModel.setMaximumIterations(iterations);
+        FModel.dual();
+        if (FModel.isProvenPrimalInfeasible() || FModel.isDualObjectiveLimitReached()) return kInfinite;
+        if (FModel.isProvenOptimal() || FModel.isIterationLimitReached()) return FModel.objectiveValue();
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+
+    // The bound of column c's side (0 or 1) by a few dual iterations from
+    // the node's basis, which is restored after.
+    double Trial(int c, int side, const std::vector<unsigned char>& status)
+    {
+        const double lower = FLowerBound[c], upper = FUpperBound[c];
+        SetBounds(c, side, side);
+        const double value = Solve(kTrialIterations);
+        SetBounds(c, lower, upper);
+        FModel.copyinStatus(status.data());
+        return value;
+    }
+
+    void Observe(int c, int side, double gain, double distance)
+    {
+        if (!std::isfinite(gain) || distance <= 0) return;
+        FPseudo[c].Sum[side] += std::max(gain, 0.0) / distance;
+        ++FPseudo[c].Count[side];
+    }
+
+    double Estimate(int c, int side) const
+    {
+        const TPseudocost& p = FPseudo[c];
+        if (p.Count[side] > 0) return p.Sum[side] / p.Count[side];
+        double sum = 0;
+        int count = 0;
+        for (const TPseudocost& q : FPseudo)
+            if (q.Count[side] > 0) {
+                sum += q.Sum[side] / q.Count[side];
+                ++count;
+            }
+        return count > 0 ? sum / count : 1.0;
+    }
+
+    enum class TChoice { Branch, Fixed, Pruned };
+
+    // The column to branch on (reliability branching); Fixed when a trial
+    // showed one side hopeless and the column went to the other.
+    TChoice Choose(const std::vector<double>& x, double objective, int& branch, std::vector<TSaved>& saved)
+    {
+        std::vector<int> fractional;
+        for (int c = 0; c < FColumns; ++c)
+            if (x[c] > kIntegral && x[c] < 1 - kIntegral) fractional.push_back(c);
+        auto nearHalf = [&](int a, int b) {
+            const double fa = std::min(x[a], 1 - x[a]), fb = std::min(x[b], 1 - x[b]);
+            return fa != fb ? fa > fb : a < b;
+        };
+        if (!FOptions.StrongBranching) {
+            branch = *std::min_element(fractional.begin(), fractional.end(), nearHalf);
+            return TChoice::Branch;
+        }
+        std::vector<double> score(FColumns, -1.0);
+        std::vector<int> unreliable;
+        for (int c : fractional) {
+            if (FPseudo[c].Count[0] >= kReliable && FPseudo[c].Count[1] >= kReliable)
+                score[c] = std::max(Estimate(c, 0) * x[c], 1e-6) * std::max(Estimate(c, 1) * (1 - x[c]), 1e-6);
+            else
+                unreliable.push_back(c);
+        }
+        std::sort(unreliable.begin(), unreliable.end(), nearHalf);
+        if (unreliable.size() > static_cast<std::size_t>(kStrongCandidates)) unreliable.resize(kStrongCandidates);
+        if (!unreliable.empty()) {
+            const std::vector<unsigned char> status(FModel.statusArray(),
+                                                    FModel.statusArray() + FModel.numberRows() + FModel.numberColumns());
+            for (int c : unreliable) {
+                const double down = Trial(c, 0, status), up = Trial(c, 1, status);
+                if (std::isnan(down) || std::isnan(up)) continue;
+                if (down == kInfinite && up == kInfinite) return TChoice::Pruned;
+                if (down == kInfinite || up == kInfinite) {
+                    Fix(c, down == kInfinite ? 1.0 : 0.0, saved);
+                    return TChoice::Fixed;
+                }
+                Observe(c, 0, down - objective, x[c]);
+                Observe(c, 1, up - objective, 1 - x[c]);
+                score[c] = std::max(down - objective, 1e-6) * std::max(up - objective, 1e-6);
+            }
+        }
+        branch = -1;
+        for (int c : fractional)
+            if (branch < 0 || score[c] > score[branch]) branch = c;
+        return TChoice::Branch;
+    }
+
+    // The node's LP objective at its first solve (infinity when pruned by it).
+    double Node(int depth)
     {
         ++FNodes;
-        FControl.CheckCancel();
-        const TSearchControl::TClock::time_point now = TSearchControl::TClock::now();
-        if (FControl.Expired()) throw TTimeUp{};
-        if (FControl.Deadline != TSearchControl::TClock::time_point::max())
-            FModel.setMaximumWallSeconds(std::chrono::duration<double>(FControl.Deadline - now).count());
+        if (FOptions.NodeLimit != 0 && FNodes > FOptions.NodeLimit) throw TTimeUp{};
+        Tick();
         Report();
-        // Nothing costing FUpper - 1 or less: the dual may stop once past it.
-        if (FUpper != std::numeric_limits<std::int64_t>::max()) FModel.setDualObjectiveLimit(double(FUpper) - 1 + 1e-6);
-        FModel.dual();
-        if (FModel.isProvenPrimalInfeasible() || FModel.isDualObjectiveLimitReached()) return;
-        if (!FModel.isProvenOptimal()) {
-            FControl.CheckCancel();
-            if (FControl.Expired()) throw TTimeUp{};
-            return;  // numerically abandoned: nothing is claimed below this node
-        }
-        const double objective = FModel.objectiveValue();
-        const std::int64_t bound = static_cast<std::int64_t>(std::ceil(objective - 1e-6));
-        if (depth == 0) FRootBound = bound;
-        if (bound >= FUpper) return;
-        const double* x = FModel.primalColumnSolution();
-        const double* reduced = FModel.dualColumnSolution();
-        int branch = -1;
-        double best = -1;
-        for (int c = 0; c < FColumns; ++c) {
-            const double f = x[c];
-            if (f > kIntegral && f < 1 - kIntegral) {
-                const double score = std::min(f, 1 - f);
-                if (score > best + 1e-9) {
-                    best = score;
-                    branch = c;
-                }
+        std::vector<TSaved> saved;
+        double first = kInfinite;
+        for (bool again = true; again;) {
+            again = false;
+            const double objective = Solve(std::numeric_limits<int>::max());
+            if (saved.empty()) first = objective;
+            if (std::isnan(objective)) {
+                FControl.CheckCancel();
+                if (FControl.Expired()) throw TTimeUp{};
+                break;  // numerically abandoned: nothing is claimed below this node
             }
-        }
-        if (branch < 0) {
-            std::vector<int> chosen;
-            for (int c = 0; c < FColumns; ++c)
-                if (x[c] > 0.5) chosen.push_back(c);
-            Record(std::move(chosen));
-            return;
-        }
-        if (depth == 0 || FNodes % 16 == 0) Round(x);
-        if (bound >= FUpper) return;
-        // Reduced-cost fixing: a column whose reduced cost alone closes the gap
-        // stays at its bound in every better cover below this node.
-        std::vector<std::pair<int, std::pair<double, double>>> saved;
-        const double gap = double(FUpper) - 1 + 1e-6 - objective;
-        for (int c = 0; c < FColumns; ++c) {
-            if (FLowerBound[c] == FUpperBound[c]) continue;
-            if (x[c] < kIntegral && reduced[c] > gap) {
-                saved.push_back({c, {FLowerBound[c], FUpperBound[c]}});
-                SetBounds(c, 0, 0);
-            } else if (x[c] > 1 - kIntegral && -reduced[c] > gap) {
-                saved.push_back({c, {FLowerBound[c], FUpperBound[c]}});
-                SetBounds(c, 1, 1);
+            if (objective == kInfinite) break;
+            const std::int64_t bound = static_cast<std::int64_t>(std::ceil(objective - 1e-6));
+            if (depth == 0) FRootBound[FPass - 1] = std::max(FRootBound[FPass - 1], bound);
+            if (bound >= Target()) break;
+            const std::vector<double> x(FModel.primalColumnSolution(), FModel.primalColumnSolution() + FColumns);
+            const std::vector<double> reduced(FModel.dualColumnSolution(), FModel.dualColumnSolution() + FColumns);
+            bool integral = true;
+            for (int c = 0; c < FColumns && integral; ++c) integral = x[c] <= kIntegral || x[c] >= 1 - kIntegral;
+            if (integral) {
+                std::vector<int> chosen;
+                for (int c = 0; c < FColumns; ++c)
+                    if (x[c] > 0.5) chosen.push_back(c);
+                Record(std::move(chosen));
+                break;
             }
+            if (depth == 0 || FNodes % 16 == 0) Round(x);
+            if (bound >= Target()) break;
+            // Reduced-cost fixing: a column whose reduced cost alone closes the gap
+            // stays at its bound in every better cover below this node.
+            const double gap = double(Target()) - 1 + 1e-6 - objective;
+            for (int c = 0; c < FColumns; ++c) {
+                if (FLowerBound[c] == FUpperBound[c]) continue;
+                if (x[c] < kIntegral && reduced[c] > gap)
+                    Fix(c, 0.0, saved);
+                else if (x[c] > 1 - kIntegral && -reduced[c] > gap)
+                    Fix(c, 1.0, saved);
+            }
+            int branch = -1;
+            const TChoice choice = Choose(x, objective, branch, saved);
+            if (choice == TChoice::Pruned) break;
+            if (choice == TChoice::Fixed) {
+                again = true;
+                continue;
+            }
+            // The second child starts from this node's basis, not from
+            // wherever the first child's subtree left the LP.
+            const std::vector<unsigned char> basis(FModel.statusArray(),
+                                                   FModel.statusArray() + FModel.numberRows() + FModel.numberColumns());
+            const double lower = FLowerBound[branch], upper = FUpperBound[branch];
+            SetBounds(branch, 1, 1);
+            Observe(branch, 1, Node(depth + 1) - objective, 1 - x[branch]);
+            if (FModel.numberRows() + FModel.numberColumns() == static_cast<int>(basis.size()))
+                FModel.copyinStatus(basis.data());
+            SetBounds(branch, 0, 0);
+            Observe(branch, 0, Node(depth + 1) - objective, x[branch]);
+            SetBounds(branch, lower, upper);
         }
-        const double lower = FLowerBound[branch], upper = FUpperBound[branch];
-        SetBounds(branch, 1, 1);
-        Node(depth + 1);
-        SetBounds(branch, 0, 0);
-        Node(depth + 1);
-        SetBounds(branch, lower, upper);
-        for (auto it = saved.rbegin(); it != saved.rend(); ++it) SetBounds(it->first, it->second.first, it->second.second);
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) SetBounds(it->Column, it->Lower, it->Upper);
+        return first;
     }
 };
 
 }  // namespace
 
 TCoverSolution SolveCoverWithLp(const TCoverProblem& core, const std::vector<int>& incumbent,
-                                const TSearchControl& control)
+                                const TSearchControl& control, const TLpOptions& options)
 {
-    return TLpSearch(core, control).Run(incumbent);
+    return TLpSearch(core, control, options).Run(incumbent);
 }
