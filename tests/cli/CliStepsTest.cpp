@@ -228,8 +228,9 @@ TEST(KestravinCliSteps, MinimisationWithDontCares)
     const TDontCareCase cases[] = {
         {{"--steps", "minimise", "--", "01-1"}, "**Ответ:** f = B"},
         {{"--steps", "minimise", "--", "-1-10-0100010001"}, "**Ответ:** f = A\xCC\x84" "B\xCC\x84 ∨ CD"},
+        // The textbook's list names its variables x₁…x₄, and so does the working.
         {{"--steps", "minimise", "--syntax", "textbook", "Σ(1,3,7,11,15) + d(0,2,5)"},
-         "**Ответ:** f = A\xCC\x84" "B\xCC\x84 ∨ CD"},
+         "**Ответ:** f = x\xCC\x84₁\xCC\x84x\xCC\x84₂\xCC\x84 ∨ x₃x₄"},
         {{"--steps", "minimise", "--", "1*00"}, "**Ответ:** f = A\xCC\x84\n"},
     };
     for (const TDontCareCase& c : cases) {
