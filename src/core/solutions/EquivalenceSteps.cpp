@@ -30,7 +30,7 @@ TSolution EquivalenceSteps(const TStepFunction& first, const TStepFunction& seco
     const std::vector<bool> f = Values(a), g = Values(b);
     TSolutionStep& side = solution.Step("Столбцы обеих функций");
     side.Paragraph(TRich("Формулы равносильны, когда на каждом наборе переменных ")
-                       .Append(NamesText((1u << n) - 1, a))
+                       .Append(NamesText((1u << n) - 1, a, true))
                        .Text(" их значения совпадают. Строим оба столбца рядом:"));
     TSolutionTable grid;
     for (const std::string& name : a.VariableNames()) grid.Header.push_back(TMath().Var(name));

@@ -24,11 +24,11 @@ TSolution PropertiesReport(const TStepFunction& function)
     const std::uint32_t fictitious = all & ~p.Essential;
     TSolutionTable grid;
     grid.Header = {"свойство", "значение"};
-    grid.Rows.push_back({"переменные", NamesText(all, table)});
+    grid.Rows.push_back({"переменные", NamesText(all, table, true)});
     grid.Rows.push_back({"наборов / из них истинных", std::to_string(p.Rows) + " / " + std::to_string(p.TrueRows)});
     grid.Rows.push_back({"функция", status});
-    grid.Rows.push_back({"существенные переменные", p.Essential ? NamesText(p.Essential, table) : TRich("нет")});
-    grid.Rows.push_back({"фиктивные переменные", fictitious ? NamesText(fictitious, table) : TRich("нет")});
+    grid.Rows.push_back({"существенные переменные", p.Essential ? NamesText(p.Essential, table, true) : TRich("нет")});
+    grid.Rows.push_back({"фиктивные переменные", fictitious ? NamesText(fictitious, table, true) : TRich("нет")});
     grid.Rows.push_back({"мономов в полиноме Жегалкина / степень",
                          std::to_string(p.AnfMonomials) + " / " + std::to_string(p.AnfDegree)});
     step.Grid(std::move(grid));

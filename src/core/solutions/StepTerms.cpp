@@ -94,10 +94,18 @@ TMath NamesMath(std::uint32_t mask, const std::vector<std::string>& names)
     return math;
 }
 
-TRich NamesText(std::uint32_t mask, const TTruthTable& table)
+TRich NamesText(std::uint32_t mask, const TTruthTable& table, bool listed)
 {
     if (table.NamedByLetters()) return TRich(BitPatterns::MaskLetters(mask, table.VariableLetters()));
-    return TRich(NamesMath(mask, table.VariableNames()));
+    if (!listed) return TRich(NamesMath(mask, table.VariableNames()));
+    TMath math;
+    const std::vector<std::string>& names = table.VariableNames();
+    for (std::size_t j = 0; j < names.size(); ++j) {
+        if (!((mask >> j) & 1)) continue;
+        if (!math.Empty()) math.Sym(TMathSymbol::Comma);
+        math.Var(names[j]);
+    }
+    return TRich(math);
 }
 
 std::string RowText(std::uint64_t row, int n) { return BitPatterns::RowDigits(row, n); }

@@ -39,9 +39,10 @@ TMath PolynomialMath(const std::vector<std::uint32_t>& masks, const std::vector<
 
 // The variables of mask (variable j for bit j) one after another: «AB», x₁x₃.
 TMath NamesMath(std::uint32_t mask, const std::vector<std::string>& names);
-// A list of the variables in mask for running text: the letters as words when
-// the table is named by letters (ABC), else a formula of the names.
-TRich NamesText(std::uint32_t mask, const TTruthTable& table);
+// The variables in mask for running text: the letters as words when the table
+// is named by letters (ABC), else a formula of the names, with commas between
+// them when listed (x₁, x₃) rather than read as an axis of a map (x₁x₃).
+TRich NamesText(std::uint32_t mask, const TTruthTable& table, bool listed = false);
 
 // The digits of row r of an n-variable table, the first variable first.
 std::string RowText(std::uint64_t row, int n);
