@@ -126,8 +126,9 @@ private slots:
     // A textbook formula's working in its own names, in the tab as in the core's document.
     void textbookFormulaKeepsItsNames()
     {
-        W->TextbookSyntax->trigger();
         const QString expression = QStringLiteral("x1 ∧ x2 ∨ ¬x1 ∧ x3");
+        W->edExpression->setText(expression);
+        W->TextbookSyntax->trigger();  // calculates again, in the textbook notation
         TAnalysisWindow* window = OpenOn(expression);
         const auto table = W->TableModel()->Table();
         QCOMPARE(table->VariableNames(), (std::vector<std::string>{"x1", "x2", "x3"}));
