@@ -11,7 +11,26 @@
 #include "solutions/Report.h"
 #include "solutions/SolutionWriter.h"
 #include "solutions/Solutions.h"
+#include "analysis/Notation.h"
 #include "table/ByteSink.h"
+#include "table/TruthTable.h"
+
+namespace {
+
+// The working names the variables as the formula does; the program's language
+// has one-letter names only, so there x1 is refused as --form refuses it.
+bool NamesWritable(const TCliOptions& options, const TTruthTable& table,
+                   const std::function<void(std::string_view)>& reject)
+{
+    if (options.StepsNotation != TStepNotation::Kestravin) return true;
+    const std::string unwritable = NameTheNotationRefuses(TNotation::Kestravin, table.VariableNames());
+    if (unwritable.empty()) return true;
+    reject("Имя переменной " + unwritable + " не записывается на языке Kestravin: там имя — одна буква. "
+           "Выберите --notation textbook или unicode.");
+    return false;
+}
+
+}  // namespace
 
 int RunStepsCommand(const TCliOptions& options, TByteSink& out, const std::function<void(std::string_view)>& reject)
 {
@@ -22,6 +41,7 @@ int RunStepsCommand(const TCliOptions& options, TByteSink& out, const std::funct
             reject(input.Message);
             return 1;
         }
+        if (!NamesWritable(options, *input.Table, reject)) return 1;
         functions.push_back({input.Table, operand});
     }
     TSearchControl control;
@@ -44,6 +64,7 @@ int RunReportCommand(const TCliOptions& options, TByteSink& out, const std::func
         reject(input.Message);
         return 1;
     }
+    if (!NamesWritable(options, *input.Table, reject)) return 1;
     TSearchControl control;
     control.Deadline = TSearchControl::TClock::now() + std::chrono::duration_cast<TSearchControl::TClock::duration>(
                                                             std::chrono::duration<double>(options.TimeLimit));
@@ -59,7 +80,7 @@ int RunDontCareSteps(const TCliOptions& options, std::string_view vector, const 
     TStepFunction function;
     function.Input = input;
     function.Table = DontCareTable(vector, '0', names, function.DontCare, reject);
-    if (!function.Table) return 1;
+    if (!function.Table || !NamesWritable(options, *function.Table, reject)) return 1;
     TSearchControl control;
     control.Deadline = TSearchControl::TClock::now() + std::chrono::duration_cast<TSearchControl::TClock::duration>(
                                                             std::chrono::duration<double>(options.TimeLimit));

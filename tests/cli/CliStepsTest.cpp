@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,8 +77,34 @@ TEST(KestravinCliSteps, EveryTopicInEveryFormat)
     EXPECT_NE(plain.Out.find("**Ответ:** f = A\xCC\x84" "B ∨ AB\xCC\x84 ∨ AB\n"), std::string::npos) << plain.Out;
 }
 
-// A textbook formula names its variables x₁…: every topic and the report check
-// their answer against the core's in those names, not in letters.
+// The Latin capitals A–D a document writes outside its markup and its echo
+// of the input: the variables it names by the table's letters.
+std::string LettersAsVariables(const std::string& text, const std::string& format)
+{
+    std::string shown = text;
+    auto erase = [&](const std::regex& pattern) { shown = std::regex_replace(shown, pattern, " "); };
+    if (format == "html") {
+        erase(std::regex("<head>[\\s\\S]*?</head>|<code>[^<]*</code>"));
+        erase(std::regex("<[^>]*>"));
+    } else if (format == "latex") {
+        // Only the formulas: $…$, the commands taken out.
+        std::string math;
+        const std::regex formula("\\$([^$]*)\\$");
+        for (auto it = std::sregex_iterator(shown.begin(), shown.end(), formula); it != std::sregex_iterator(); ++it)
+            math += (*it)[1].str() + " ";
+        shown = std::regex_replace(math, std::regex("\\\\[a-zA-Z]+"), " ");
+    } else {
+        erase(std::regex("` [^`]* `"));
+    }
+    std::string found;
+    for (char c : shown)
+        if (c >= 'A' && c <= 'D' && found.find(c) == std::string::npos) found += c;
+    return found;
+}
+
+// A textbook formula names its variables x₁…: every topic and the report write
+// the working in those names, in every format, and check their answer against
+// the core's in them too.
 TEST(KestravinCliSteps, TextbookNamesInEveryTopic)
 {
     const TTopicCase cases[] = {
@@ -89,19 +116,72 @@ TEST(KestravinCliSteps, TextbookNamesInEveryTopic)
         {"post", {"x1 ∧ x2", "x1 ∨ x2", "¬x1"}},
         {"fictitious", {"x1 ∧ x3 ∨ ¬x1 ∧ x3"}},
         {"minimise", {"x1 ∧ x2 ∨ ¬x1 ∧ x3 ∨ x2 ∧ x3"}},
+        // x₂ of one formula is x₂ of the other, whatever the other's first name is.
         {"equivalent", {"x1 → x2", "¬x1 ∨ x2"}},
+        {"equivalent", {"x2 ∧ x3", "x3 ∧ x2 ∨ x1 ∧ ¬x1"}},
     };
-    for (const TTopicCase& c : cases) {
-        std::vector<std::string> args = Args(c, "markdown");
-        args.insert(args.begin(), {"--syntax", "textbook"});
-        const TRun run = RunCli(args);
-        EXPECT_EQ(ExitCode(run), 0) << c.Topic << ": " << run.Err;
-        EXPECT_NE(run.Out.find("x"), std::string::npos) << c.Topic;
+    struct TFormatNames {
+        const char* Format;
+        const char* Name;     // x₁ as the format writes it
+        const char* Negated;  // x̄₁, in the СДНФ of the first case
+    };
+    const TFormatNames formats[] = {
+        {"markdown", "x₁", "x\xCC\x84₁\xCC\x84"},
+        {"html", "x₁", "<span style=\"text-decoration: overline\">x₁</span>"},
+        {"latex", "x_{1}", "\\overline{x_{1}}"},
+    };
+    const std::string dir = TempDir();
+    const bool xmllint = HaveProgram("xmllint"), chktex = HaveProgram("chktex"),
+               pdflatex = HaveProgram("pdflatex") && ExitCode(Shell("kpsewhich t2aenc.def > /dev/null")) == 0;
+    auto check = [&](const std::string& what, const TFormatNames& f, const std::string& path) {
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string out = text.str();
+        EXPECT_NE(out.find(f.Name), std::string::npos) << what << " " << f.Format << ":\n" << out;
+        EXPECT_EQ(LettersAsVariables(out, f.Format), "") << what << " " << f.Format << ":\n" << out;
+        if (std::string(f.Format) == "html" && xmllint) {
+            const TRun lint = Shell("xmllint --noout \"$1\"", {path});
+            EXPECT_EQ(ExitCode(lint), 0) << what << ": " << lint.Err;
+        }
+        if (std::string(f.Format) == "latex" && chktex) EXPECT_EQ(Shell("chktex -q \"$1\"", {path}).Out, "") << what;
+        if (std::string(f.Format) == "latex" && pdflatex) {
+            const TRun tex = Shell("cd \"$1\" && pdflatex -no-shell-escape -interaction=nonstopmode -halt-on-error \"$2\"",
+                                   {dir, path});
+            EXPECT_EQ(ExitCode(tex), 0) << what << ":\n" << tex.Out;
+        }
+        return out;
+    };
+    for (const TFormatNames& f : formats)
+        for (const TTopicCase& c : cases) {
+            const std::string path = dir + "/" + c.Topic + "." + f.Format;
+            std::vector<std::string> args = Args(c, f.Format);
+            args.insert(args.begin(), {"--syntax", "textbook", "-o", path});
+            const TRun run = RunCli(args);
+            ASSERT_EQ(ExitCode(run), 0) << c.Topic << ": " << run.Err;
+            const std::string out = check(std::string(c.Topic) + " " + c.Operands.front(), f, path);
+            if (&c == &cases[0]) EXPECT_NE(out.find(f.Negated), std::string::npos) << f.Format << ":\n" << out;
+        }
+    for (const TFormatNames& f : formats) {
+        if (std::string(f.Format) == "markdown") continue;  // the report is HTML or LaTeX
+        const std::string path = dir + "/report." + f.Format;
+        const TRun report = RunCli({"--syntax", "textbook", "--report", "--format", f.Format, "-o", path,
+                                    "x1 ∧ x2 ∨ ¬x1 ∧ x3 ∨ x2 ∧ x4"});
+        ASSERT_EQ(ExitCode(report), 0) << f.Format << ": " << report.Err;
+        const std::string out = check("report", f, path);
+        // The map's axes in the drawing: SVG and TikZ.
+        EXPECT_NE(out.find(std::string(f.Format) == "html" ? ">x₁x₂ \\ x₃x₄</text>" : "{$x_{1}x_{2}\\backslash x_{3}x_{4}$}"),
+                  std::string::npos)
+            << out;
     }
-    for (const char* format : {"html", "latex"}) {
-        const TRun report = RunCli({"--syntax", "textbook", "--report", "--format", format, "x1 → (x2 ≡ ¬x3)"});
-        EXPECT_EQ(ExitCode(report), 0) << format << ": " << report.Err;
-    }
+    // The program's language has one-letter names: x1 is refused there, as --form refuses it, and x is X.
+    const TRun own = RunCli({"--syntax", "textbook", "--steps", "pdnf", "--notation", "kestravin", "x1 → x2"});
+    EXPECT_EQ(ExitCode(own), 1);
+    EXPECT_NE(own.Err.find("Имя переменной x1 не записывается на языке Kestravin"), std::string::npos) << own.Err;
+    EXPECT_EQ(own.Out, "");
+    const TRun letters = RunCli({"--syntax", "textbook", "--steps", "pdnf", "--notation", "kestravin", "x ↑ y"});
+    EXPECT_NE(letters.Out.find("f = !X\\&!Y \\| !X\\&Y \\| X\\&!Y"), std::string::npos) << letters.Out;
+    Shell("rm -r \"$1\"", {dir});
 }
 
 TEST(KestravinCliSteps, HtmlIsWellFormed)
@@ -228,8 +308,9 @@ TEST(KestravinCliSteps, MinimisationWithDontCares)
     const TDontCareCase cases[] = {
         {{"--steps", "minimise", "--", "01-1"}, "**Ответ:** f = B"},
         {{"--steps", "minimise", "--", "-1-10-0100010001"}, "**Ответ:** f = A\xCC\x84" "B\xCC\x84 ∨ CD"},
+        // The textbook's list names its variables x₁…x₄, and so does the working.
         {{"--steps", "minimise", "--syntax", "textbook", "Σ(1,3,7,11,15) + d(0,2,5)"},
-         "**Ответ:** f = A\xCC\x84" "B\xCC\x84 ∨ CD"},
+         "**Ответ:** f = x\xCC\x84₁\xCC\x84x\xCC\x84₂\xCC\x84 ∨ x₃x₄"},
         {{"--steps", "minimise", "--", "1*00"}, "**Ответ:** f = A\xCC\x84\n"},
     };
     for (const TDontCareCase& c : cases) {

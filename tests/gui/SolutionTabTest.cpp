@@ -33,6 +33,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,6 +122,28 @@ private slots:
     }
 
     void cleanup() { W.reset(); }
+
+    // A textbook formula's working in its own names, in the tab as in the core's document.
+    void textbookFormulaKeepsItsNames()
+    {
+        const QString expression = QStringLiteral("x1 ∧ x2 ∨ ¬x1 ∧ x3");
+        W->edExpression->setText(expression);
+        W->TextbookSyntax->trigger();  // calculates again, in the textbook notation
+        TAnalysisWindow* window = OpenOn(expression);
+        const auto table = W->TableModel()->Table();
+        QCOMPARE(table->VariableNames(), (std::vector<std::string>{"x1", "x2", "x3"}));
+        const std::vector<TStepFunction> one{{table, expression.toStdString()}};
+        for (const TSolutionTopic topic : {TSolutionTopic::Pdnf, TSolutionTopic::AnfCoefficients, TSolutionTopic::Minimise}) {
+            TSolutionTab* tab = ShowSolution(window, topic);
+            QTRY_VERIFY_WITH_TIMEOUT(tab->btnCopy->isEnabled(), 10000);
+            const std::string title = topic == TSolutionTopic::Minimise ? "Минимизация: ДНФ и КНФ" : "";
+            const std::string markdown = tab->Document(TSolutionFormat::Markdown);
+            QCOMPARE(markdown, CoreDocument(topic, one, TSolutionFormat::Markdown, title));
+            const QString shown = tab->Text->toPlainText();
+            QVERIFY2(shown.contains(QStringLiteral("x₁")) && shown.contains(QStringLiteral("x₃")), SolutionTopicName(topic));
+            QVERIFY2(!shown.contains(QRegularExpression(QStringLiteral("[ABC]"))), qPrintable(shown));
+        }
+    }
 
     void everyTopicShowsTheCoresStepsWithRealTables()
     {

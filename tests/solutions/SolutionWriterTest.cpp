@@ -15,8 +15,8 @@ TSolution Hostile()
     s.Title = "<script>alert(1)</script> & \\input{/etc/passwd} $x$ 50% #1 ~ _ ^ {}";
     s.Subject.Text("Функция ").Code("A&B|!C `x` \\write18{rm}");
     TSolutionTable grid;
-    grid.Header = {"a|b", TMath().Var('A', true)};
-    grid.Rows.push_back({"<b>", TMath().Var('B').Sym(TMathSymbol::Or).Var('C', true)});
+    grid.Header = {"a|b", TMath().Var("A", true)};
+    grid.Rows.push_back({"<b>", TMath().Var("B").Sym(TMathSymbol::Or).Var("C", true)});
     s.Step("Шаг с | и *звёздами*").Grid(grid).Paragraph(TRich().Strong("**жирный** ").Text("и [ссылка](x)"));
     s.Answer.Math(TMath().Idx("a", "AB").Sym(TMathSymbol::Equals).Num("1"));
     return s;
@@ -63,7 +63,7 @@ TEST(SolutionWriter, MarkdownKeepsCellsAndMarkupApart)
 
 TEST(SolutionWriter, NotationsSpellNegationTheirOwnWay)
 {
-    const TMath m = TMath().Var('A', true).Sym(TMathSymbol::And).Var('B').Sym(TMathSymbol::Xor).Num("1");
+    const TMath m = TMath().Var("A", true).Sym(TMathSymbol::And).Var("B").Sym(TMathSymbol::Xor).Num("1");
     EXPECT_EQ(PlainMath(m, TStepNotation::Textbook), "A\xCC\x84" "B ⊕ 1");
     EXPECT_EQ(PlainMath(m, TStepNotation::Unicode), "¬AB ⊕ 1");
     EXPECT_EQ(PlainMath(m, TStepNotation::Kestravin), "!A&B ^ 1");

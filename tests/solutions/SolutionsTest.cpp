@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/ValueVector.h"
+#include "solutions/KarnaughDrawing.h"
 #include "solutions/Report.h"
 #include "minimise/SearchControl.h"
 #include "solutions/SolutionWriter.h"
@@ -401,6 +402,66 @@ TEST(Solutions, OnlyTheMinimisationTakesDontCares)
         ASSERT_FALSE(step.Blocks.empty());
         EXPECT_NE(step.Blocks.back().Svg.find(">–</text>"), std::string::npos) << step.Title;
     }
+}
+
+// A textbook formula's table names its variables x1, x2, x3: the working
+// writes those names in every notation, not the letters that tie the columns
+// to the code.
+TStepFunction Named(const std::string& digits)
+{
+    const TTruthTable letters = TableFromVector(digits, TGlyphMode::Digits);
+    return {std::make_shared<const TTruthTable>(digits, letters.VariableLetters(),
+                                                std::vector<std::string>{"x1", "x2", "x3"}, TGlyphMode::Digits,
+                                                letters.ResultWords()),
+            digits};
+}
+
+bool HasCapitals(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'C'; });
+}
+
+TEST(Solutions, TextbookNamesInThePolynomial)
+{
+    // x1x2 ⊕ x3
+    const std::vector<TStepFunction> f{Named("01010110")};
+    for (TSolutionTopic topic : {TSolutionTopic::AnfTriangle, TSolutionTopic::AnfCoefficients, TSolutionTopic::AnfPdnf}) {
+        const TSolution s = SolveTopic(topic, f, TSearchControl())[0];
+        EXPECT_EQ(PlainText(s.Answer, TStepNotation::Textbook), "f = x₃ ⊕ x₁x₂") << SolutionTopicName(topic);
+        EXPECT_EQ(Plain(s.Answer), "f = x3 ^ x1&x2") << SolutionTopicName(topic);
+        EXPECT_FALSE(HasCapitals(AllText(s))) << AllText(s);
+    }
+    const TSolution coefficients = SolveTopic(TSolutionTopic::AnfCoefficients, f, TSearchControl())[0];
+    EXPECT_NE(AllText(coefficients).find("a_x1x2&x1&x2"), std::string::npos) << AllText(coefficients);
+    const std::string latex = WriteSolutions({coefficients}, TSolutionFormat::Latex, TStepNotation::Textbook);
+    EXPECT_NE(latex.find("a_{x_{1}x_{2}}\\cdot{}x_{1}x_{2}"), std::string::npos) << latex;
+    const std::string html = WriteSolutions({coefficients}, TSolutionFormat::Html, TStepNotation::Textbook);
+    EXPECT_NE(html.find("a<sub>x₁x₂</sub>·x₁x₂"), std::string::npos) << html;
+    const TSolution pdnf = SolveTopic(TSolutionTopic::AnfPdnf, f, TSearchControl())[0];
+    // ¬x₁ as (x₁ ⊕ 1): the bar over the whole name in Markdown and LaTeX.
+    const std::string markdown = WriteSolutions({pdnf}, TSolutionFormat::Markdown, TStepNotation::Textbook);
+    EXPECT_NE(markdown.find("x\xCC\x84₁\xCC\x84x\xCC\x84₂\xCC\x84x₃"), std::string::npos) << markdown;
+    EXPECT_NE(WriteSolutions({pdnf}, TSolutionFormat::Latex, TStepNotation::Textbook)
+                  .find("\\overline{x_{1}}\\overline{x_{2}}x_{3}"),
+              std::string::npos);
+}
+
+TEST(Solutions, TextbookNamesOnTheKarnaughMap)
+{
+    // x1x2 ∨ ¬x1x3
+    const TStepFunction f = Named("01010011");
+    const std::vector<TSolution> both = SolveTopic(TSolutionTopic::Minimise, {f}, TSearchControl());
+    EXPECT_EQ(PlainText(both[0].Answer, TStepNotation::Textbook), "f = x\xCC\x84₁\xCC\x84x₃ ∨ x₁x₂");
+    const TSolutionStep* map = FindStep(both[0], "Карта Карно");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(PlainText(map->Blocks[0].Text, TStepNotation::Textbook).rfind("Строки — x₁, столбцы — x₂x₃, в коде Грея", 0),
+              0u);
+    EXPECT_EQ(PlainText(map->Blocks[1].Grid.Header[0], TStepNotation::Textbook), "x₁ \\ x₂x₃");
+    EXPECT_EQ(PlainText(map->Blocks[2].Grid.Rows[0][2], TStepNotation::Textbook), "x\xCC\x84₁\xCC\x84x₃");
+    for (const TSolution& s : both) EXPECT_FALSE(HasCapitals(AllText(s))) << AllText(s);
+    // The drawing's axes.
+    EXPECT_NE(KarnaughSvg(*f.Table, {}, false, nullptr).find(">x₁ \\ x₂x₃</text>"), std::string::npos);
+    EXPECT_NE(KarnaughTikz(*f.Table, {}, false, nullptr).find("{$x_{1}\\backslash x_{2}x_{3}$}"), std::string::npos);
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 
 TSolution EquivalenceSteps(const TStepFunction& first, const TStepFunction& second)
 {
-    const std::string letters = LetterUnion(first.Table->VariableLetters(), second.Table->VariableLetters());
-    const TTruthTable a = ExtendTable(*first.Table, letters), b = ExtendTable(*second.Table, letters);
+    // By the variables' names, as the core compares them: x₁ of one formula is x₁ of the other.
+    const TCommonVariables common = CommonVariables(*first.Table, *second.Table);
+    const TTruthTable a = OverCommonVariables(*first.Table, common), b = OverCommonVariables(*second.Table, common);
     const int n = a.VariableCount();
     const TEquivalence core = CompareFunctions(a, b);
     TSolution solution;
@@ -28,10 +29,11 @@ TSolution EquivalenceSteps(const TStepFunction& first, const TStepFunction& seco
 
     const std::vector<bool> f = Values(a), g = Values(b);
     TSolutionStep& side = solution.Step("Столбцы обеих функций");
-    side.Paragraph(TRich("Формулы равносильны, когда на каждом наборе переменных " + letters +
-                         " их значения совпадают. Строим оба столбца рядом:"));
+    side.Paragraph(TRich("Формулы равносильны, когда на каждом наборе переменных ")
+                       .Append(NamesText((1u << n) - 1, a, true))
+                       .Text(" их значения совпадают. Строим оба столбца рядом:"));
     TSolutionTable grid;
-    for (char letter : letters) grid.Header.push_back(TMath().Var(letter));
+    for (const std::string& name : a.VariableNames()) grid.Header.push_back(TMath().Var(name));
     grid.Header.push_back(FunctionName(1));
     grid.Header.push_back(FunctionName(2));
     grid.Header.push_back("различаются");

@@ -9,9 +9,9 @@
 
 namespace {
 
-TMath Residual(char letter, int value)
+TMath Residual(const std::string& name, int value)
 {
-    return TMath().Idx("f", std::string(1, letter) + "=" + std::to_string(value));
+    return TMath().Idx("f", std::vector<std::string>{name}, "=" + std::to_string(value));
 }
 
 }  // namespace
@@ -19,7 +19,7 @@ TMath Residual(char letter, int value)
 TSolution FictitiousSteps(const TTruthTable& table, const std::string& input)
 {
     const int n = table.VariableCount();
-    const std::string& letters = table.VariableLetters();
+    const std::vector<std::string>& names = table.VariableNames();
     TSolution solution;
     solution.Title = "Фиктивные и существенные переменные";
     solution.Subject = Subject(table, input);
@@ -31,7 +31,7 @@ TSolution FictitiousSteps(const TTruthTable& table, const std::string& input)
         for (int j = 0; j < n; ++j) {
             TMath& list = (essential >> j) & 1 ? yes : no;
             if (!list.Empty()) list.Sym(TMathSymbol::Comma);
-            list.Var(letters[j]);
+            list.Var(names[j]);
         }
         solution.Answer.Text("существенные переменные: ");
         if (yes.Empty()) solution.Answer.Text("нет");
@@ -78,16 +78,16 @@ TSolution FictitiousSteps(const TTruthTable& table, const std::string& input)
                           .Sym(TMathSymbol::Comma).Append(ValueAt(witness.High, n)).Sym(TMathSymbol::Equals)
                           .Num(f[witness.High] ? "1" : "0"));
         }
-        grid.Rows.push_back({TMath().Var(letters[j]), zero, one, found ? "нет" : "да", pair});
+        grid.Rows.push_back({TMath().Var(names[j]), zero, one, found ? "нет" : "да", pair});
     }
     method.Grid(std::move(grid));
     TSolutionStep& each = solution.Step("Вывод по каждой переменной");
     for (int j = 0; j < n; ++j) {
         const bool is = (essential >> j) & 1;
         TRich text;
-        text.Math(TMath().Var(letters[j])).Text(is ? " — существенная: " : " — фиктивная: ");
-        text.Math(TMath().Append(Residual(letters[j], 0)).Sym(is ? TMathSymbol::NotEqual : TMathSymbol::Equals)
-                      .Append(Residual(letters[j], 1)));
+        text.Math(TMath().Var(names[j])).Text(is ? " — существенная: " : " — фиктивная: ");
+        text.Math(TMath().Append(Residual(names[j], 0)).Sym(is ? TMathSymbol::NotEqual : TMathSymbol::Equals)
+                      .Append(Residual(names[j], 1)));
         text.Text(".");
         each.Paragraph(text);
     }
@@ -96,7 +96,7 @@ TSolution FictitiousSteps(const TTruthTable& table, const std::string& input)
     for (std::size_t k = 0; k < witnesses.size(); ++k)
         CheckAgainstCore(witnesses[k].Variable == coreWitnesses[k].Variable && witnesses[k].Low == coreWitnesses[k].Low &&
                              witnesses[k].High == coreWitnesses[k].High,
-                         "фиктивные переменные", "пара наборов переменной " + std::string(1, letters[witnesses[k].Variable]));
+                         "фиктивные переменные", "пара наборов переменной " + names[witnesses[k].Variable]);
     answer(essential);
     return solution;
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "analysis/Notation.h"
 #include "analysis/BitPatterns.h"
 #include "table/TruthTable.h"
 
@@ -57,6 +58,20 @@ bool Undefined(const std::vector<std::uint64_t>* dontCare, std::uint64_t row)
     return dontCare && row / 64 < dontCare->size() && (((*dontCare)[row / 64] >> (row % 64)) & 1);
 }
 
+// The names of variables from..to-1 one after another: the table's letters as
+// they are, a textbook formula's names as x₁ (x_{1} in LaTeX). A name is a
+// letter and digits, nothing to escape in SVG or in math.
+std::string AxisNames(const TTruthTable& table, int from, int to, TNotation notation)
+{
+    if (table.NamedByLetters()) return table.VariableLetters().substr(from, to - from);
+    const std::vector<std::string>& names = table.VariableNames();
+    const TSpelledVariables spelled =
+        SpellVariables(notation, std::vector<std::string>(names.begin() + from, names.begin() + to));
+    std::string out;
+    for (const std::string& name : spelled.Plain) out += name;
+    return out;
+}
+
 }  // namespace
 
 std::string KarnaughSvg(const TTruthTable& table, const std::vector<TCube>& groups, bool clauses,
@@ -64,12 +79,13 @@ std::string KarnaughSvg(const TTruthTable& table, const std::vector<TCube>& grou
 {
     const int n = table.VariableCount();
     const TLayout l{n, n / 2, n - n / 2};
-    const std::string& letters = table.VariableLetters();
+    const std::string rowNames = AxisNames(table, 0, l.RowVars, TNotation::Textbook),
+                      colNames = AxisNames(table, l.RowVars, n, TNotation::Textbook);
     const int cell = 32, left = 48, top = 40;
     const int width = left + l.Cols() * cell + 8, height = top + l.Rows() * cell + 8;
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
                       std::to_string(height) + "\" font-family=\"sans-serif\" font-size=\"12\">\n";
-    svg += "<text x=\"4\" y=\"16\">" + letters.substr(0, l.RowVars) + " \\ " + letters.substr(l.RowVars) + "</text>\n";
+    svg += "<text x=\"4\" y=\"16\">" + rowNames + " \\ " + colNames + "</text>\n";
     for (int c = 0; c < l.Cols(); ++c)
         svg += "<text x=\"" + std::to_string(left + c * cell + 4) + "\" y=\"" + std::to_string(top - 6) + "\">" +
                BitPatterns::RowDigits(Gray(c), l.ColVars) + "</text>\n";
@@ -109,11 +125,11 @@ std::string KarnaughTikz(const TTruthTable& table, const std::vector<TCube>& gro
 {
     const int n = table.VariableCount();
     const TLayout l{n, n / 2, n - n / 2};
-    const std::string& letters = table.VariableLetters();
+    const std::string rowNames = AxisNames(table, 0, l.RowVars, TNotation::Latex),
+                      colNames = AxisNames(table, l.RowVars, n, TNotation::Latex);
     auto at = [](double x, double y) { return "(" + std::to_string(x).substr(0, 5) + ", " + std::to_string(y).substr(0, 5) + ")"; };
     std::string tikz = "\\begin{tikzpicture}[x=0.8cm, y=-0.8cm]\n";
-    tikz += "\\node at " + at(-0.7, -0.7) + " {$" + letters.substr(0, l.RowVars) + "\\backslash " +
-            letters.substr(l.RowVars) + "$};\n";
+    tikz += "\\node at " + at(-0.7, -0.7) + " {$" + rowNames + "\\backslash " + colNames + "$};\n";
     for (int c = 0; c < l.Cols(); ++c)
         tikz += "\\node at " + at(c + 0.5, -0.4) + " {" + BitPatterns::RowDigits(Gray(c), l.ColVars) + "};\n";
     for (int r = 0; r < l.Rows(); ++r) {

@@ -30,7 +30,7 @@ struct TRowCube {
 struct TTerms {
     int N = 0;
     bool Cnf = false;
-    std::string Letters;
+    std::vector<std::string> Names;
 
     // The term of the cube: a conjunction of the rows it spans, or for a CNF
     // the clause that is 0 on them.
@@ -45,7 +45,7 @@ struct TTerms {
         }
         return term;
     }
-    TMath Math(const TRowCube& c) const { return Cnf ? ClauseMath(Term(c), Letters) : ConjunctionMath(Term(c), Letters); }
+    TMath Math(const TRowCube& c) const { return Cnf ? ClauseMath(Term(c), Names) : ConjunctionMath(Term(c), Names); }
     // The cube as the gluing table writes it, 0, 1 and - per variable.
     TRich Code(const TRowCube& c) const
     {
@@ -53,8 +53,8 @@ struct TTerms {
         for (int b = N - 1; b >= 0; --b) code += (c.Dash >> b) & 1 ? '-' : (c.Value >> b) & 1 ? '1' : '0';
         return TRich().Code(code);
     }
-    TMath Form(const std::vector<TCube>& terms) const { return Cnf ? CnfMath(terms, Letters) : DnfMath(terms, Letters); }
-    TMath TermMath(const TCube& t) const { return Cnf ? ClauseMath(t, Letters) : ConjunctionMath(t, Letters); }
+    TMath Form(const std::vector<TCube>& terms) const { return Cnf ? CnfMath(terms, Names) : DnfMath(terms, Names); }
+    TMath TermMath(const TCube& t) const { return Cnf ? ClauseMath(t, Names) : ConjunctionMath(t, Names); }
 };
 
 int Gray(int i) { return i ^ (i >> 1); }
@@ -101,7 +101,7 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
                         const std::vector<std::uint64_t>* dontCare)
 {
     const int n = table.VariableCount();
-    TTerms terms{n, cnf, table.VariableLetters()};
+    TTerms terms{n, cnf, table.VariableNames()};
     const char* name = cnf ? "минимальная КНФ" : "минимальная ДНФ";
     TSolution solution;
     solution.Title = cnf ? "Минимальная КНФ методом Квайна–Мак-Класки" : "Минимальная ДНФ методом Квайна–Мак-Класки";
@@ -150,11 +150,11 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     TSolutionStep& start = solution.Step(cnf ? "Наборы, на которых f = 0, по группам" : "Наборы, на которых f = 1, по группам");
     TMath rule;
     if (cnf)
-        rule.Sym(TMathSymbol::Open).Var('x').Sym(TMathSymbol::Or).Var('K').Sym(TMathSymbol::Close).Sym(TMathSymbol::And)
-            .Sym(TMathSymbol::Open).Var('x', true).Sym(TMathSymbol::Or).Var('K').Sym(TMathSymbol::Close);
+        rule.Sym(TMathSymbol::Open).Var("x").Sym(TMathSymbol::Or).Var("K").Sym(TMathSymbol::Close).Sym(TMathSymbol::And)
+            .Sym(TMathSymbol::Open).Var("x", true).Sym(TMathSymbol::Or).Var("K").Sym(TMathSymbol::Close);
     else
-        rule.Var('x').Sym(TMathSymbol::And).Var('K').Sym(TMathSymbol::Or).Var('x', true).Sym(TMathSymbol::And).Var('K');
-    rule.Sym(TMathSymbol::Equals).Var('K');
+        rule.Var("x").Sym(TMathSymbol::And).Var("K").Sym(TMathSymbol::Or).Var("x", true).Sym(TMathSymbol::And).Var("K");
+    rule.Sym(TMathSymbol::Equals).Var("K");
     start.Paragraph(TRich(std::string("Выписываем наборы ") + rowsWord + " функции и разбиваем их на группы по числу "
                           "единиц в наборе. Склеиваются только члены соседних групп, отличающиеся в одном разряде: ")
                         .Math(rule).Text("."));
@@ -453,9 +453,10 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     // The Karnaugh map: the chosen groups numbered in the cells they cover.
     const int rowVars = n / 2, colVars = n - rowVars;
     TSolutionStep& map = solution.Step("Карта Карно");
-    std::string rowLetters = terms.Letters.substr(0, rowVars), colLetters = terms.Letters.substr(rowVars);
-    map.Paragraph(TRich("Строки — " + (rowVars ? rowLetters : std::string("одна строка")) + ", столбцы — " + colLetters +
-                        ", в коде Грея; в клетке — значение функции и номера " + (cnf ? "контуров нулей" : "контуров единиц") +
+    const std::uint32_t rowMask = (1u << rowVars) - 1, colMask = ((1u << n) - 1) & ~rowMask;
+    const TRich rowNames = NamesText(rowMask, table), colNames = NamesText(colMask, table);
+    map.Paragraph(TRich("Строки — ").Append(rowVars ? rowNames : TRich("одна строка")).Text(", столбцы — ").Append(colNames).Text(
+                        std::string(", в коде Грея; в клетке — значение функции и номера ") + (cnf ? "контуров нулей" : "контуров единиц") +
                         ", которые её накрывают" + (anyUndefined ? "; «–» — безразличный набор" : "") + "."));
     std::vector<TRowCube> chosen;
     for (const TCube& t : core.Terms) {
@@ -468,7 +469,7 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
         chosen.push_back(c);
     }
     TSolutionTable karnaugh;
-    karnaugh.Header.push_back(rowLetters + " \\ " + colLetters);
+    karnaugh.Header.push_back(TRich(rowNames).Text(" \\ ").Append(colNames));
     for (int c = 0; c < (1 << colVars); ++c) karnaugh.Header.push_back(RowText(Gray(c), colVars));
     const std::vector<bool> f = Values(table);
     for (int r = 0; r < (1 << rowVars); ++r) {

@@ -26,7 +26,7 @@ TCube RowTerm(std::uint64_t row, int n, bool clause)
 TSolution PerfectFormSteps(const TTruthTable& table, const std::string& input, bool cnf)
 {
     const int n = table.VariableCount();
-    const std::string& letters = table.VariableLetters();
+    const std::vector<std::string>& names = table.VariableNames();
     const char* name = cnf ? "СКНФ" : "СДНФ";
     TSolution solution;
     solution.Title = cnf ? "СКНФ (совершенная конъюнктивная нормальная форма)"
@@ -42,7 +42,7 @@ TSolution PerfectFormSteps(const TTruthTable& table, const std::string& input, b
         for (std::uint64_t r = 0; r < (std::uint64_t{1} << n) && terms.size() < kAnswerTerms; ++r)
             if (((w[r / 64] >> (r % 64)) & 1) == wanted) terms.push_back(RowTerm(r, n, cnf));
         CheckAgainstCore(terms.size() == std::min<std::uint64_t>(taken, kAnswerTerms), name, "число членов");
-        solution.Answer.Math(TMath(FunctionName()).Sym(TMathSymbol::Equals).Append(cnf ? CnfMath(terms, letters) : DnfMath(terms, letters)));
+        solution.Answer.Math(TMath(FunctionName()).Sym(TMathSymbol::Equals).Append(cnf ? CnfMath(terms, names) : DnfMath(terms, names)));
         if (taken > terms.size()) solution.Answer.Text(" … и ещё " + std::to_string(taken - terms.size()));
         return solution;
     }
@@ -50,7 +50,7 @@ TSolution PerfectFormSteps(const TTruthTable& table, const std::string& input, b
     const std::vector<bool> f = Values(table);
     TSolutionTable grid;
     grid.Header.push_back("№");
-    for (char letter : letters) grid.Header.push_back(TMath().Var(letter));
+    for (const std::string& variable : names) grid.Header.push_back(TMath().Var(variable));
     grid.Header.push_back(FunctionName());
     grid.Header.push_back(cnf ? "дизъюнкция" : "конъюнкция");
     for (std::uint64_t r = 0; r < f.size(); ++r) {
@@ -59,7 +59,7 @@ TSolution PerfectFormSteps(const TTruthTable& table, const std::string& input, b
         row.emplace_back(f[r] ? "1" : "0");
         if (f[r] == wanted) {
             terms.push_back(RowTerm(r, n, cnf));
-            row.emplace_back(cnf ? ClauseMath(terms.back(), letters) : ConjunctionMath(terms.back(), letters));
+            row.emplace_back(cnf ? ClauseMath(terms.back(), names) : ConjunctionMath(terms.back(), names));
         } else {
             row.emplace_back("");
         }
@@ -78,7 +78,7 @@ TSolution PerfectFormSteps(const TTruthTable& table, const std::string& input, b
 
     TSolutionStep& form = solution.Step(cnf ? "СКНФ — конъюнкция этих дизъюнкций" : "СДНФ — дизъюнкция этих конъюнкций");
     TMath result = FunctionName();
-    result.Sym(TMathSymbol::Equals).Append(cnf ? CnfMath(terms, letters) : DnfMath(terms, letters));
+    result.Sym(TMathSymbol::Equals).Append(cnf ? CnfMath(terms, names) : DnfMath(terms, names));
     if (terms.empty())
         form.Paragraph(cnf ? TRich("Функция тождественно истинна: наборов с f = 0 нет, и СКНФ не существует "
                                    "(пустая конъюнкция равна 1).")

@@ -34,7 +34,7 @@ TRich Verdict(bool in, int c, int index)
 TPostMembership CheckFunction(const TTruthTable& table, const std::string& input, int index, TSolution& solution)
 {
     const int n = table.VariableCount();
-    const std::string& letters = table.VariableLetters();
+    const std::vector<std::string>& names = table.VariableNames();
     const std::vector<bool> f = Values(table);
     const std::uint64_t all = f.size() - 1;
     TPostMembership mine;
@@ -124,7 +124,7 @@ TPostMembership CheckFunction(const TTruthTable& table, const std::string& input
     std::sort(sortedOrder.begin(), sortedOrder.end());
     CheckAgainstCore(sortedOrder == monomials, "классы Поста", "мономы полинома");
     TRich linear = TRich().Strong("L: ").Text("полином Жегалкина ")
-                       .Math(TMath(name).Sym(TMathSymbol::Equals).Append(PolynomialMath(ordered, letters)));
+                       .Math(TMath(name).Sym(TMathSymbol::Equals).Append(PolynomialMath(ordered, names)));
     if (mine.In[pcL]) {
         linear.Text("; в нём нет произведений переменных.");
     } else {
@@ -133,7 +133,7 @@ TPostMembership CheckFunction(const TTruthTable& table, const std::string& input
                 mine.NonlinearMonomial = mask;
                 break;
             }
-        linear.Text("; в нём есть произведение ").Math(MonomialMath(mine.NonlinearMonomial, letters)).Text(".");
+        linear.Text("; в нём есть произведение ").Math(MonomialMath(mine.NonlinearMonomial, names)).Text(".");
     }
     step.Paragraph(linear);
     step.Paragraph(Verdict(mine.In[pcL], pcL, index));

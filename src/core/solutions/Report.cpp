@@ -13,7 +13,6 @@ TSolution PropertiesReport(const TStepFunction& function)
 {
     const TTruthTable& table = *function.Table;
     const TFunctionProperties p = AnalyseFunction(table);
-    const std::string& letters = table.VariableLetters();
     TSolution solution;
     solution.Title = "Свойства функции";
     solution.Subject = Subject(table, function.Input);
@@ -22,15 +21,14 @@ TSolution PropertiesReport(const TStepFunction& function)
                          : p.Status == TFunctionStatus::Contradiction ? "тождественно ложна"
                                                                       : "выполнима";
     const std::uint32_t all = (1u << table.VariableCount()) - 1;
-    const std::string essential = BitPatterns::MaskLetters(p.Essential, letters);
-    const std::string fictitious = BitPatterns::MaskLetters(all & ~p.Essential, letters);
+    const std::uint32_t fictitious = all & ~p.Essential;
     TSolutionTable grid;
     grid.Header = {"свойство", "значение"};
-    grid.Rows.push_back({"переменные", letters});
+    grid.Rows.push_back({"переменные", NamesText(all, table, true)});
     grid.Rows.push_back({"наборов / из них истинных", std::to_string(p.Rows) + " / " + std::to_string(p.TrueRows)});
     grid.Rows.push_back({"функция", status});
-    grid.Rows.push_back({"существенные переменные", essential.empty() ? "нет" : essential});
-    grid.Rows.push_back({"фиктивные переменные", fictitious.empty() ? "нет" : fictitious});
+    grid.Rows.push_back({"существенные переменные", p.Essential ? NamesText(p.Essential, table, true) : TRich("нет")});
+    grid.Rows.push_back({"фиктивные переменные", fictitious ? NamesText(fictitious, table, true) : TRich("нет")});
     grid.Rows.push_back({"мономов в полиноме Жегалкина / степень",
                          std::to_string(p.AnfMonomials) + " / " + std::to_string(p.AnfDegree)});
     step.Grid(std::move(grid));

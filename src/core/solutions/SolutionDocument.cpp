@@ -1,10 +1,10 @@
 #include "solutions/SolutionDocument.h"
 
-TMath& TMath::Var(char letter, bool negated)
+TMath& TMath::Var(std::string name, bool negated)
 {
     TMathToken token;
     token.Kind = TMathToken::Letter;
-    token.Variable = letter;
+    token.Variable = std::move(name);
     token.Negated = negated;
     FTokens.push_back(std::move(token));
     return *this;
@@ -34,6 +34,17 @@ TMath& TMath::Idx(std::string name, std::string index)
     token.Kind = TMathToken::Indexed;
     token.Text = std::move(name);
     token.Index = std::move(index);
+    FTokens.push_back(std::move(token));
+    return *this;
+}
+
+TMath& TMath::Idx(std::string name, std::vector<std::string> variables, std::string after)
+{
+    TMathToken token;
+    token.Kind = TMathToken::Indexed;
+    token.Text = std::move(name);
+    token.IndexVariables = std::move(variables);
+    token.Index = std::move(after);
     FTokens.push_back(std::move(token));
     return *this;
 }

@@ -15,25 +15,28 @@ enum class TMathSymbol : std::uint8_t {
 
 struct TMathToken {
     enum TKind : std::uint8_t {
-        Letter,   // a variable, Negated: with a bar (or ¬, !)
+        Letter,   // a variable by its table's name (A, x, x1), Negated: with a bar (or ¬, !)
         Symbol,
         Number,   // digits, such as a набор or a constant
-        Indexed,  // Text with Index below it: f₁, a_AB
+        Indexed,  // Text with Index below it (f₁), or with IndexVariables and then Index (a_AB, a_x₁x₂, f_x₁=0)
     };
     TKind Kind = Letter;
-    char Variable = 'A';
+    std::string Variable = "A";
     bool Negated = false;
     TMathSymbol Sym = TMathSymbol::And;
     std::string Text, Index;
+    std::vector<std::string> IndexVariables;
 };
 
 // A formula, built one token at a time.
 class TMath {
 public:
-    TMath& Var(char letter, bool negated = false);
+    // name: as the table names the variable (VariableNames()); each writer spells it.
+    TMath& Var(std::string name, bool negated = false);
     TMath& Sym(TMathSymbol symbol);
     TMath& Num(std::string digits);
     TMath& Idx(std::string name, std::string index);
+    TMath& Idx(std::string name, std::vector<std::string> variables, std::string after = std::string());
     TMath& Append(const TMath& other);
     bool Empty() const { return FTokens.empty(); }
     const std::vector<TMathToken>& Tokens() const { return FTokens; }

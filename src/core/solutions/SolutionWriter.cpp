@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "analysis/Notation.h"
+
 namespace {
 
 // One code point of UTF-8 from text at i, which advances; a broken byte is U+FFFD.
@@ -203,8 +205,47 @@ std::string LatexEscapeVerbatim(std::string_view text)
     return out;
 }
 
+// A variable's name as the rest of the program spells it: the program's
+// language as it is (a lone letter in capitals), else x₁, or x_{1} in LaTeX.
+std::string SpelledName(const std::string& name, TStepNotation notation, bool latex)
+{
+    const TNotation spelling = notation == TStepNotation::Kestravin ? TNotation::Kestravin
+                               : latex                              ? TNotation::Latex
+                                                                    : TNotation::Textbook;
+    return SpellVariables(spelling, std::vector<std::string>{name}).Plain.front();
+}
+
+// The textbook's bar over the whole name: a combining macron after every character.
+std::string Overlined(std::string_view plain)
+{
+    std::string out;
+    for (std::size_t i = 0; i < plain.size();) {
+        const std::size_t start = i;
+        NextCodePoint(plain, i);
+        out.append(plain.substr(start, i - start));
+        out += "\xCC\x84";  // U+0304
+    }
+    return out;
+}
+
+std::string PlainVariable(const TMathToken& t, TStepNotation notation)
+{
+    const std::string plain = SpelledName(t.Variable, notation, false);
+    if (!t.Negated) return plain;
+    if (notation == TStepNotation::Textbook) return Overlined(plain);
+    return std::string(SymbolText(TMathSymbol::Not, notation)) + plain;
+}
+
+std::string JoinedNames(const std::vector<std::string>& names, TStepNotation notation, bool latex)
+{
+    std::string out;
+    for (const std::string& name : names) out += SpelledName(name, notation, latex);
+    return out;
+}
+
 std::string PlainIndexed(const TMathToken& t, TStepNotation notation)
 {
+    if (!t.IndexVariables.empty()) return t.Text + "_" + JoinedNames(t.IndexVariables, notation, false) + t.Index;
     if (AllDigits(t.Index) && notation != TStepNotation::Kestravin) {
         std::string out = t.Text;
         for (char c : t.Index) out += kSubscriptDigits[c - '0'];
@@ -242,15 +283,21 @@ public:
         std::string out;
         for (const TMathToken& t : math.Tokens()) {
             switch (t.Kind) {
-            case TMathToken::Letter:
+            case TMathToken::Letter: {
+                const std::string plain = HtmlEscape(SpelledName(t.Variable, FNotation, false));
                 if (t.Negated && FNotation == TStepNotation::Textbook)
-                    out += std::string("<span style=\"text-decoration: overline\">") + t.Variable + "</span>";
+                    out += "<span style=\"text-decoration: overline\">" + plain + "</span>";
                 else
-                    out += HtmlEscape(std::string(t.Negated ? SymbolText(TMathSymbol::Not, FNotation) : "") + t.Variable);
+                    out += HtmlEscape(t.Negated ? SymbolText(TMathSymbol::Not, FNotation) : "") + plain;
                 break;
+            }
             case TMathToken::Symbol: out += HtmlEscape(SymbolText(t.Sym, FNotation)); break;
             case TMathToken::Number: out += HtmlEscape(t.Text); break;
-            case TMathToken::Indexed: out += HtmlEscape(t.Text) + "<sub>" + HtmlEscape(t.Index) + "</sub>"; break;
+            case TMathToken::Indexed:
+                out += HtmlEscape(t.Text) + "<sub>" +
+                       HtmlEscape((t.IndexVariables.empty() ? "" : JoinedNames(t.IndexVariables, FNotation, false)) + t.Index) +
+                       "</sub>";
+                break;
             }
         }
         return "<i>" + out + "</i>";
@@ -315,16 +362,27 @@ private:
         std::string out;
         for (const TMathToken& t : math.Tokens()) {
             switch (t.Kind) {
-            case TMathToken::Letter:
-                if (!t.Negated) out += t.Variable;
-                else if (FNotation == TStepNotation::Textbook) out += std::string("\\overline{") + t.Variable + "}";
-                else out += std::string("\\neg{}") + t.Variable;
+            case TMathToken::Letter: {
+                const std::string plain = SpelledName(t.Variable, FNotation, true);
+                if (!t.Negated) out += plain;
+                else if (FNotation == TStepNotation::Textbook) out += "\\overline{" + plain + "}";
+                else out += "\\neg{}" + plain;
                 break;
+            }
             case TMathToken::Symbol: out += LatexSymbol(t.Sym); break;
             case TMathToken::Number: out += LatexMathText(t.Text); break;
-            case TMathToken::Indexed:
-                out += t.Text + "_{" + (AllDigits(t.Index) ? t.Index : "\\mathrm{" + t.Index + "}") + "}";
+            case TMathToken::Indexed: {
+                // The table's letters upright, as a word (a_{\mathrm{AB}}); names with indices as math.
+                const bool letters = std::all_of(t.IndexVariables.begin(), t.IndexVariables.end(),
+                                                 [](const std::string& name) { return name.size() == 1; });
+                const std::string index = !letters ? JoinedNames(t.IndexVariables, FNotation, true) + LatexMathText(t.Index)
+                                          : !t.IndexVariables.empty()
+                                              ? "\\mathrm{" + JoinedNames(t.IndexVariables, FNotation, true) + t.Index + "}"
+                                          : AllDigits(t.Index)        ? t.Index
+                                                                      : "\\mathrm{" + t.Index + "}";
+                out += t.Text + "_{" + index + "}";
                 break;
+            }
             }
         }
         return out;
@@ -499,11 +557,7 @@ std::string PlainMath(const TMath& math, TStepNotation notation)
     std::string out;
     for (const TMathToken& t : math.Tokens()) {
         switch (t.Kind) {
-        case TMathToken::Letter:
-            if (!t.Negated) out += t.Variable;
-            else if (notation == TStepNotation::Textbook) out += std::string(1, t.Variable) + "\xCC\x84";  // U+0304
-            else out += std::string(SymbolText(TMathSymbol::Not, notation)) + t.Variable;
-            break;
+        case TMathToken::Letter: out += PlainVariable(t, notation); break;
         case TMathToken::Symbol: out += SymbolText(t.Sym, notation); break;
         case TMathToken::Number: out += t.Text; break;
         case TMathToken::Indexed: out += PlainIndexed(t, notation); break;

@@ -8,30 +8,30 @@ void CheckAgainstCore(bool same, const std::string& topic, const std::string& wh
     if (!same) throw ESolutionMismatch("Решение (" + topic + ") разошлось с ядром: " + what + ".");
 }
 
-TMath ConjunctionMath(const TCube& term, const std::string& letters)
+TMath ConjunctionMath(const TCube& term, const std::vector<std::string>& names)
 {
     TMath math;
     bool first = true;
-    for (std::size_t j = 0; j < letters.size(); ++j) {
+    for (std::size_t j = 0; j < names.size(); ++j) {
         if (!((term.Mask >> j) & 1)) continue;
         if (!first) math.Sym(TMathSymbol::And);
-        math.Var(letters[j], !((term.Positive >> j) & 1));
+        math.Var(names[j], !((term.Positive >> j) & 1));
         first = false;
     }
     if (first) math.Num("1");
     return math;
 }
 
-TMath ClauseMath(const TCube& clause, const std::string& letters, bool parenthesise)
+TMath ClauseMath(const TCube& clause, const std::vector<std::string>& names, bool parenthesise)
 {
     TMath math;
     const bool group = parenthesise && clause.LiteralCount() > 1;
     if (group) math.Sym(TMathSymbol::Open);
     bool first = true;
-    for (std::size_t j = 0; j < letters.size(); ++j) {
+    for (std::size_t j = 0; j < names.size(); ++j) {
         if (!((clause.Mask >> j) & 1)) continue;
         if (!first) math.Sym(TMathSymbol::Or);
-        math.Var(letters[j], !((clause.Positive >> j) & 1));
+        math.Var(names[j], !((clause.Positive >> j) & 1));
         first = false;
     }
     if (first) math.Num("0");
@@ -39,51 +39,73 @@ TMath ClauseMath(const TCube& clause, const std::string& letters, bool parenthes
     return math;
 }
 
-TMath MonomialMath(std::uint32_t mask, const std::string& letters)
+TMath MonomialMath(std::uint32_t mask, const std::vector<std::string>& names)
 {
     TMath math;
     bool first = true;
-    for (std::size_t j = 0; j < letters.size(); ++j) {
+    for (std::size_t j = 0; j < names.size(); ++j) {
         if (!((mask >> j) & 1)) continue;
         if (!first) math.Sym(TMathSymbol::And);
-        math.Var(letters[j]);
+        math.Var(names[j]);
         first = false;
     }
     if (first) math.Num("1");
     return math;
 }
 
-TMath DnfMath(const std::vector<TCube>& terms, const std::string& letters)
+TMath DnfMath(const std::vector<TCube>& terms, const std::vector<std::string>& names)
 {
     TMath math;
     for (std::size_t k = 0; k < terms.size(); ++k) {
         if (k) math.Sym(TMathSymbol::Or);
-        math.Append(ConjunctionMath(terms[k], letters));
+        math.Append(ConjunctionMath(terms[k], names));
     }
     if (terms.empty()) math.Num("0");
     return math;
 }
 
-TMath CnfMath(const std::vector<TCube>& clauses, const std::string& letters)
+TMath CnfMath(const std::vector<TCube>& clauses, const std::vector<std::string>& names)
 {
     TMath math;
     for (std::size_t k = 0; k < clauses.size(); ++k) {
         if (k) math.Sym(TMathSymbol::And);
-        math.Append(ClauseMath(clauses[k], letters, clauses.size() > 1));
+        math.Append(ClauseMath(clauses[k], names, clauses.size() > 1));
     }
     if (clauses.empty()) math.Num("1");
     return math;
 }
 
-TMath PolynomialMath(const std::vector<std::uint32_t>& masks, const std::string& letters)
+TMath PolynomialMath(const std::vector<std::uint32_t>& masks, const std::vector<std::string>& names)
 {
     TMath math;
     for (std::size_t k = 0; k < masks.size(); ++k) {
         if (k) math.Sym(TMathSymbol::Xor);
-        math.Append(MonomialMath(masks[k], letters));
+        math.Append(MonomialMath(masks[k], names));
     }
     if (masks.empty()) math.Num("0");
     return math;
+}
+
+TMath NamesMath(std::uint32_t mask, const std::vector<std::string>& names)
+{
+    TMath math;
+    for (std::size_t j = 0; j < names.size(); ++j)
+        if ((mask >> j) & 1) math.Var(names[j]);
+    return math;
+}
+
+TRich NamesText(std::uint32_t mask, const TTruthTable& table, bool listed)
+{
+    if (table.NamedByLetters()) return TRich(BitPatterns::MaskLetters(mask, table.VariableLetters()));
+    if (!listed) return TRich(NamesMath(mask, table.VariableNames()));
+    TMath math;
+    const std::vector<std::string>& names = table.VariableNames();
+    for (std::size_t j = 0; j < names.size(); ++j) {
+        if (!((mask >> j) & 1)) continue;
+        if (!math.Empty()) math.Sym(TMathSymbol::Comma);
+        math.Var(names[j]);
+    }
+    return TRich(math);
 }
 
 std::string RowText(std::uint64_t row, int n) { return BitPatterns::RowDigits(row, n); }
@@ -127,10 +149,10 @@ TRich Subject(const TTruthTable& table, const std::string& input, int index)
 {
     TMath name = FunctionName(index);
     name.Sym(TMathSymbol::Open);
-    const std::string& letters = table.VariableLetters();
-    for (std::size_t j = 0; j < letters.size(); ++j) {
+    const std::vector<std::string>& names = table.VariableNames();
+    for (std::size_t j = 0; j < names.size(); ++j) {
         if (j) name.Sym(TMathSymbol::Comma);
-        name.Var(letters[j]);
+        name.Var(names[j]);
     }
     name.Sym(TMathSymbol::Close).Sym(TMathSymbol::Equals);
     TRich text;

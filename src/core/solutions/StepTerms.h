@@ -25,16 +25,24 @@ void CheckAgainstCore(bool same, const std::string& topic, const std::string& wh
 // Up to this many variables the steps are shown; beyond, only the answer.
 constexpr int kStepVariables = 6;
 
+// names: the table's VariableNames(), variable j named names[j].
 // A conjunction of a DNF (the constant 1 when empty).
-TMath ConjunctionMath(const TCube& term, const std::string& letters);
+TMath ConjunctionMath(const TCube& term, const std::vector<std::string>& names);
 // A clause of a CNF, in parentheses when it has more than one literal (0 when empty).
-TMath ClauseMath(const TCube& clause, const std::string& letters, bool parenthesise = true);
+TMath ClauseMath(const TCube& clause, const std::vector<std::string>& names, bool parenthesise = true);
 // A monomial of the polynomial (1 when mask is 0).
-TMath MonomialMath(std::uint32_t mask, const std::string& letters);
-TMath DnfMath(const std::vector<TCube>& terms, const std::string& letters);
-TMath CnfMath(const std::vector<TCube>& clauses, const std::string& letters);
+TMath MonomialMath(std::uint32_t mask, const std::vector<std::string>& names);
+TMath DnfMath(const std::vector<TCube>& terms, const std::vector<std::string>& names);
+TMath CnfMath(const std::vector<TCube>& clauses, const std::vector<std::string>& names);
 // 0 when masks is empty.
-TMath PolynomialMath(const std::vector<std::uint32_t>& masks, const std::string& letters);
+TMath PolynomialMath(const std::vector<std::uint32_t>& masks, const std::vector<std::string>& names);
+
+// The variables of mask (variable j for bit j) one after another: «AB», x₁x₃.
+TMath NamesMath(std::uint32_t mask, const std::vector<std::string>& names);
+// The variables in mask for running text: the letters as words when the table
+// is named by letters (ABC), else a formula of the names, with commas between
+// them when listed (x₁, x₃) rather than read as an axis of a map (x₁x₃).
+TRich NamesText(std::uint32_t mask, const TTruthTable& table, bool listed = false);
 
 // The digits of row r of an n-variable table, the first variable first.
 std::string RowText(std::uint64_t row, int n);

@@ -32,10 +32,13 @@ std::vector<std::uint32_t> Sorted(std::vector<std::uint32_t> masks)
     return masks;
 }
 
-TMath Coefficient(std::uint32_t mask, const std::string& letters)
+TMath Coefficient(std::uint32_t mask, const std::vector<std::string>& names)
 {
-    const std::string index = mask ? BitPatterns::MaskLetters(mask, letters) : "0";
-    return TMath().Idx("a", index);
+    if (!mask) return TMath().Idx("a", std::string("0"));
+    std::vector<std::string> variables;
+    for (std::size_t j = 0; j < names.size(); ++j)
+        if ((mask >> j) & 1) variables.push_back(names[j]);
+    return TMath().Idx("a", std::move(variables));
 }
 
 const char* MethodTitle(TZhegalkinMethod method)
@@ -51,7 +54,7 @@ const char* MethodTitle(TZhegalkinMethod method)
 void Triangle(const TTruthTable& table, TSolution& solution, std::vector<bool>& coefficient)
 {
     const int n = table.VariableCount();
-    const std::string& letters = table.VariableLetters();
+    const std::vector<std::string>& names = table.VariableNames();
     std::vector<bool> line = Values(table);
     TSolutionStep& top = solution.Step("Верхняя строка — вектор значений");
     top.Paragraph(TRich("Выписываем вектор значений функции в порядке наборов: (" + VectorText(table) + ")."));
@@ -67,7 +70,7 @@ void Triangle(const TTruthTable& table, TSolution& solution, std::vector<bool>& 
         std::string rest;
         for (std::size_t k = 1; k < line.size(); ++k) rest += line[k] ? '1' : '0';
         if (!rest.empty()) digits.Text(" " + rest);
-        grid.Rows.push_back({RowText(r, n), digits, line[0] ? "1" : "0", MonomialMath(RowMask(r, n), letters)});
+        grid.Rows.push_back({RowText(r, n), digits, line[0] ? "1" : "0", MonomialMath(RowMask(r, n), names)});
         for (std::size_t k = 0; k + 1 < line.size(); ++k) line[k] = line[k] != line[k + 1];
         line.pop_back();
     }
@@ -79,7 +82,7 @@ void Triangle(const TTruthTable& table, TSolution& solution, std::vector<bool>& 
 void Coefficients(const TTruthTable& table, TSolution& solution, std::vector<bool>& coefficient)
 {
     const int n = table.VariableCount();
-    const std::string& letters = table.VariableLetters();
+    const std::vector<std::string>& names = table.VariableNames();
     const std::vector<bool> f = Values(table);
     TSolutionStep& setup = solution.Step("Полином с неопределёнными коэффициентами");
     TMath general = FunctionName();
@@ -87,8 +90,8 @@ void Coefficients(const TTruthTable& table, TSolution& solution, std::vector<boo
     for (std::uint64_t m = 0; m < f.size(); ++m) {
         const std::uint32_t mask = RowMask(m, n);
         if (m) general.Sym(TMathSymbol::Xor);
-        general.Append(Coefficient(mask, letters));
-        if (mask) general.Sym(TMathSymbol::Dot).Append(MonomialMath(mask, letters));
+        general.Append(Coefficient(mask, names));
+        if (mask) general.Sym(TMathSymbol::Dot).Append(MonomialMath(mask, names));
     }
     setup.Paragraph(TRich("Записываем полином со всеми мономами, у каждого свой коэффициент:"));
     setup.Display(general);
@@ -106,7 +109,7 @@ void Coefficients(const TTruthTable& table, TSolution& solution, std::vector<boo
             const std::uint32_t mask = RowMask(m, n);
             if ((mask & ~alpha) != 0) continue;
             if (!equation.Empty()) equation.Sym(TMathSymbol::Xor);
-            equation.Append(Coefficient(mask, letters));
+            equation.Append(Coefficient(mask, names));
             if (m != a) {
                 if (known) sum.Sym(TMathSymbol::Xor);
                 sum.Num(coefficient[m] ? "1" : "0");
@@ -116,7 +119,7 @@ void Coefficients(const TTruthTable& table, TSolution& solution, std::vector<boo
         }
         coefficient[a] = value;
         equation.Sym(TMathSymbol::Equals).Num(f[a] ? "1" : "0");
-        TMath result = Coefficient(alpha, letters);
+        TMath result = Coefficient(alpha, names);
         result.Sym(TMathSymbol::Equals);
         if (known == 1) result.Num(f[a] ? "1" : "0").Sym(TMathSymbol::Xor).Append(sum).Sym(TMathSymbol::Equals);
         else if (known > 1)
@@ -131,7 +134,7 @@ void Coefficients(const TTruthTable& table, TSolution& solution, std::vector<boo
 void FromPdnf(const TTruthTable& table, TSolution& solution, std::vector<bool>& coefficient)
 {
     const int n = table.VariableCount();
-    const std::string& letters = table.VariableLetters();
+    const std::vector<std::string>& names = table.VariableNames();
     const std::vector<bool> f = Values(table);
     std::vector<std::uint64_t> rows;
     for (std::uint64_t r = 0; r < f.size(); ++r)
@@ -147,12 +150,12 @@ void FromPdnf(const TTruthTable& table, TSolution& solution, std::vector<bool>& 
         TCube term;
         term.Mask = (n == 32 ? ~0u : (1u << n) - 1);
         term.Positive = RowMask(rows[k], n);
-        pdnf.Append(ConjunctionMath(term, letters));
-        xored.Append(ConjunctionMath(term, letters));
+        pdnf.Append(ConjunctionMath(term, names));
+        xored.Append(ConjunctionMath(term, names));
         for (int j = 0; j < n; ++j) {
             if (j) substituted.Sym(TMathSymbol::And);
-            if ((term.Positive >> j) & 1) substituted.Var(letters[j]);
-            else substituted.Sym(TMathSymbol::Open).Var(letters[j]).Sym(TMathSymbol::Xor).Num("1").Sym(TMathSymbol::Close);
+            if ((term.Positive >> j) & 1) substituted.Var(names[j]);
+            else substituted.Sym(TMathSymbol::Open).Var(names[j]).Sym(TMathSymbol::Xor).Num("1").Sym(TMathSymbol::Close);
         }
     }
     if (rows.empty()) {
@@ -184,7 +187,7 @@ void FromPdnf(const TTruthTable& table, TSolution& solution, std::vector<bool>& 
         }
         masks = Sorted(masks);
         for (std::uint32_t m : masks) ++occurrences[m];
-        grid.Rows.push_back({RowText(r, n), PolynomialMath(masks, letters)});
+        grid.Rows.push_back({RowText(r, n), PolynomialMath(masks, names)});
     }
     expand.Grid(std::move(grid));
     TSolutionStep& cancel = solution.Step("Сокращаем пары одинаковых мономов");
@@ -195,7 +198,7 @@ void FromPdnf(const TTruthTable& table, TSolution& solution, std::vector<bool>& 
     for (const auto& entry : occurrences) all.push_back(entry.first);
     for (std::uint32_t m : Sorted(all)) {
         const int times = occurrences[m];
-        count.Rows.push_back({MonomialMath(m, letters), std::to_string(times), times % 2 ? "да" : "нет"});
+        count.Rows.push_back({MonomialMath(m, names), std::to_string(times), times % 2 ? "да" : "нет"});
         // The row whose 1s are m's variables.
         std::uint64_t row = 0;
         for (int j = 0; j < n; ++j)
@@ -210,7 +213,7 @@ void FromPdnf(const TTruthTable& table, TSolution& solution, std::vector<bool>& 
 TSolution ZhegalkinSteps(const TTruthTable& table, const std::string& input, TZhegalkinMethod method)
 {
     const int n = table.VariableCount();
-    const std::string& letters = table.VariableLetters();
+    const std::vector<std::string>& names = table.VariableNames();
     TSolution solution;
     solution.Title = MethodTitle(method);
     solution.Subject = Subject(table, input);
@@ -222,7 +225,7 @@ TSolution ZhegalkinSteps(const TTruthTable& table, const std::string& input, TZh
         core.ForEachMonomial([&](std::uint32_t mask) {
             if (masks.size() < kAnswerTerms) masks.push_back(mask);
         });
-        solution.Answer.Math(TMath(FunctionName()).Sym(TMathSymbol::Equals).Append(PolynomialMath(masks, letters)));
+        solution.Answer.Math(TMath(FunctionName()).Sym(TMathSymbol::Equals).Append(PolynomialMath(masks, names)));
         if (core.MonomialCount() > masks.size())
             solution.Answer.Text(" … и ещё " + std::to_string(core.MonomialCount() - masks.size()));
         return solution;
@@ -242,7 +245,7 @@ TSolution ZhegalkinSteps(const TTruthTable& table, const std::string& input, TZh
     }
     masks = Sorted(masks);
     TMath result = FunctionName();
-    result.Sym(TMathSymbol::Equals).Append(PolynomialMath(masks, letters));
+    result.Sym(TMathSymbol::Equals).Append(PolynomialMath(masks, names));
     solution.Step("Полином").Display(TRich(result));
     solution.Answer.Math(result);
     return solution;
