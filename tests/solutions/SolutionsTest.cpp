@@ -416,6 +416,7 @@ TStepFunction Named(const std::string& digits)
             digits};
 }
 
+// A, B or C; the gluing rule's K is no variable.
 bool HasCapitals(const std::string& text)
 {
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'C'; });
@@ -459,6 +460,9 @@ TEST(Solutions, TextbookNamesOnTheKarnaughMap)
     EXPECT_EQ(PlainText(map->Blocks[1].Grid.Header[0], TStepNotation::Textbook), "x₁ \\ x₂x₃");
     EXPECT_EQ(PlainText(map->Blocks[2].Grid.Rows[0][2], TStepNotation::Textbook), "x\xCC\x84₁\xCC\x84x₃");
     for (const TSolution& s : both) EXPECT_FALSE(HasCapitals(AllText(s))) << AllText(s);
+    // The gluing rule's letters are no variables: they stay x and K for any names, in any notation.
+    for (const TSolution& s : {both[0], Solve(TSolutionTopic::Minimise, {"01010011"})[0]})
+        EXPECT_NE(AllText(s).find("x&K | !x&K = K"), std::string::npos) << AllText(s);
     // The drawing's axes.
     EXPECT_NE(KarnaughSvg(*f.Table, {}, false, nullptr).find(">x₁ \\ x₂x₃</text>"), std::string::npos);
     EXPECT_NE(KarnaughTikz(*f.Table, {}, false, nullptr).find("{$x_{1}\\backslash x_{2}x_{3}$}"), std::string::npos);

@@ -150,11 +150,11 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     TSolutionStep& start = solution.Step(cnf ? "Наборы, на которых f = 0, по группам" : "Наборы, на которых f = 1, по группам");
     TMath rule;
     if (cnf)
-        rule.Sym(TMathSymbol::Open).Var("x").Sym(TMathSymbol::Or).Var("K").Sym(TMathSymbol::Close).Sym(TMathSymbol::And)
-            .Sym(TMathSymbol::Open).Var("x", true).Sym(TMathSymbol::Or).Var("K").Sym(TMathSymbol::Close);
+        rule.Sym(TMathSymbol::Open).RuleLetter("x").Sym(TMathSymbol::Or).RuleLetter("K").Sym(TMathSymbol::Close).Sym(TMathSymbol::And)
+            .Sym(TMathSymbol::Open).RuleLetter("x", true).Sym(TMathSymbol::Or).RuleLetter("K").Sym(TMathSymbol::Close);
     else
-        rule.Var("x").Sym(TMathSymbol::And).Var("K").Sym(TMathSymbol::Or).Var("x", true).Sym(TMathSymbol::And).Var("K");
-    rule.Sym(TMathSymbol::Equals).Var("K");
+        rule.RuleLetter("x").Sym(TMathSymbol::And).RuleLetter("K").Sym(TMathSymbol::Or).RuleLetter("x", true).Sym(TMathSymbol::And).RuleLetter("K");
+    rule.Sym(TMathSymbol::Equals).RuleLetter("K");
     start.Paragraph(TRich(std::string("Выписываем наборы ") + rowsWord + " функции и разбиваем их на группы по числу "
                           "единиц в наборе. Склеиваются только члены соседних групп, отличающиеся в одном разряде: ")
                         .Math(rule).Text("."));

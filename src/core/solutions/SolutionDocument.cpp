@@ -10,6 +10,13 @@ TMath& TMath::Var(std::string name, bool negated)
     return *this;
 }
 
+TMath& TMath::RuleLetter(std::string letter, bool negated)
+{
+    Var(std::move(letter), negated);
+    FTokens.back().Rule = true;
+    return *this;
+}
+
 TMath& TMath::Sym(TMathSymbol symbol)
 {
     TMathToken token;

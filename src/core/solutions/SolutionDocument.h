@@ -22,6 +22,7 @@ struct TMathToken {
     };
     TKind Kind = Letter;
     std::string Variable = "A";
+    bool Rule = false;  // Letter: a letter of a general rule (xK ∨ x̄K = K), written as it is
     bool Negated = false;
     TMathSymbol Sym = TMathSymbol::And;
     std::string Text, Index;
@@ -33,6 +34,8 @@ class TMath {
 public:
     // name: as the table names the variable (VariableNames()); each writer spells it.
     TMath& Var(std::string name, bool negated = false);
+    // A letter of a general rule, not a variable of the function.
+    TMath& RuleLetter(std::string letter, bool negated = false);
     TMath& Sym(TMathSymbol symbol);
     TMath& Num(std::string digits);
     TMath& Idx(std::string name, std::string index);

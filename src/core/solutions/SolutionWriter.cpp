@@ -228,9 +228,14 @@ std::string Overlined(std::string_view plain)
     return out;
 }
 
+std::string SpelledName(const TMathToken& t, TStepNotation notation, bool latex)
+{
+    return t.Rule ? t.Variable : SpelledName(t.Variable, notation, latex);
+}
+
 std::string PlainVariable(const TMathToken& t, TStepNotation notation)
 {
-    const std::string plain = SpelledName(t.Variable, notation, false);
+    const std::string plain = SpelledName(t, notation, false);
     if (!t.Negated) return plain;
     if (notation == TStepNotation::Textbook) return Overlined(plain);
     return std::string(SymbolText(TMathSymbol::Not, notation)) + plain;
@@ -284,7 +289,7 @@ public:
         for (const TMathToken& t : math.Tokens()) {
             switch (t.Kind) {
             case TMathToken::Letter: {
-                const std::string plain = HtmlEscape(SpelledName(t.Variable, FNotation, false));
+                const std::string plain = HtmlEscape(SpelledName(t, FNotation, false));
                 if (t.Negated && FNotation == TStepNotation::Textbook)
                     out += "<span style=\"text-decoration: overline\">" + plain + "</span>";
                 else
@@ -363,7 +368,7 @@ private:
         for (const TMathToken& t : math.Tokens()) {
             switch (t.Kind) {
             case TMathToken::Letter: {
-                const std::string plain = SpelledName(t.Variable, FNotation, true);
+                const std::string plain = SpelledName(t, FNotation, true);
                 if (!t.Negated) out += plain;
                 else if (FNotation == TStepNotation::Textbook) out += "\\overline{" + plain + "}";
                 else out += "\\neg{}" + plain;
