@@ -302,6 +302,19 @@ TEST(MinimizerTest, DeadlineGivesALabelledAnswer)
     EXPECT_EQ(CheckPrimeIrredundant(words, 10, dnf.Terms), "");
 }
 
+// Progress is told at most every 100 ms, but never a new phase held back: the
+// first step of a root LP solve can be its last for seconds, and the window
+// would show the phase before it all that time.
+TEST(MinimizerTest, ANewPhaseIsToldAtOnce)
+{
+    std::vector<TSearchPhase> told;
+    TSearchControl control;
+    control.Progress = [&](const TSearchProgress& progress) { told.push_back(progress.Phase); };
+    for (TSearchPhase phase : {TSearchPhase::Primes, TSearchPhase::Primes, TSearchPhase::Cover, TSearchPhase::Cover})
+        control.Report({phase, 1, -1, -1});
+    EXPECT_EQ(told, (std::vector<TSearchPhase>{TSearchPhase::Primes, TSearchPhase::Cover}));
+}
+
 TEST(MinimizerTest, CancellationStopsEveryPhase)
 {
     std::mt19937_64 random(12);

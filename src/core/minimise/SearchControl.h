@@ -70,11 +70,14 @@ public:
     {
         if (!Progress) return;
         const TClock::time_point now = TClock::now();
-        if (now < FNextReport) return;
+        // A new phase is always told: its first step may be the last one for seconds (a root LP solve).
+        if (now < FNextReport && progress.Phase == FLastPhase) return;
         FNextReport = now + std::chrono::milliseconds(100);
+        FLastPhase = progress.Phase;
         Progress(progress);
     }
 
 private:
     mutable TClock::time_point FNextReport{};
+    mutable TSearchPhase FLastPhase = TSearchPhase::Primes;
 };
