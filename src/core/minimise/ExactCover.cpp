@@ -22,6 +22,10 @@ struct TNodeLimit {};
 // 10-variable functions the Lagrangian nodes only cost time).
 constexpr std::uint64_t kOwnNodesFirst = 20;
 constexpr int kOwnRows = 100;
+// Past this many rows (12 variables and more) the root LP and its cuts take
+// seconds to minutes before the first cover of their own: the Lagrangian
+// rounds with their covers come first, so that a deadline meets a good form.
+constexpr int kLagrangianFirstRows = 1200;
 
 class TCoverSearch {
 public:
@@ -235,6 +239,8 @@ private:
     // cannot run (its root LP bound is at least the Lagrangian one).
     bool External(bool& proven)
     {
+        if (FRows > kLagrangianFirstRows)
+            FRootBound = std::max<std::int64_t>(FRootBound, std::ceil(Lagrangian(300, 2.0, 5) - kTolerance));
         TCoverProblem core;
         core.RowCount = FRows;
         core.Columns = FRowsOf;
