@@ -16,6 +16,7 @@ packages=(
   libxbyak-dev
   coinor-libclp-dev
   chktex libxml2-utils
+  texlive-latex-recommended texlive-lang-cyrillic texlive-pictures cm-super-minimal
 )
 for arg in "$@"; do
   case "$arg" in

@@ -354,15 +354,9 @@ TCoverList ListCnfs(const std::vector<std::uint64_t>& words, int n, TCoverKind k
 TCoverList ListDnfs(const std::vector<std::uint64_t>& words, const std::vector<std::uint64_t>& dontCare, int n,
                     TCoverKind kind, std::size_t cap, const TSearchControl& control, const TMinimalForm* minimum)
 {
-    std::vector<std::uint64_t> on(words.size()), upper(words.size());
-    bool any = false;
-    for (std::size_t w = 0; w < words.size(); ++w) {
-        on[w] = words[w] & ~dontCare[w];
-        upper[w] = words[w] | dontCare[w];
-        any |= dontCare[w] != 0;
-    }
-    if (!any) return ListDnfs(words, n, kind, cap, control, minimum);
-    if (TrueRows(on) == 0) {
+    const TDefinedRows rows = SplitDontCares(words, dontCare);
+    if (!rows.Any) return ListDnfs(words, n, kind, cap, control, minimum);
+    if (TrueRows(rows.On) == 0) {
         // 0 wherever defined: the empty form alone, irredundant and minimal.
         TCoverList list;
         list.Count = 1;
@@ -371,7 +365,7 @@ TCoverList ListDnfs(const std::vector<std::uint64_t>& words, const std::vector<s
         return list;
     }
     const auto minimal = [&] { return minimum ? *minimum : MinimalDnf(words, dontCare, n, control); };
-    return ListOver(on, upper, n, kind, cap, control, minimal);
+    return ListOver(rows.On, rows.Upper, n, kind, cap, control, minimal);
 }
 
 TCoverList ListCnfs(const std::vector<std::uint64_t>& words, const std::vector<std::uint64_t>& dontCare, int n,

@@ -63,6 +63,32 @@ void ForEachRow(int n, const TCube& cube, TVisit visit)
     } while (sub);
 }
 
+// The smallest cube of the rows of cube counted once (its own rows):
+// the bits they all agree on, as ones and as zeros. False when it has none.
+template <typename TCount>
+bool ShrinkToOwnRows(int n, const TCube& cube, const std::vector<TCount>& count, TCube& smaller)
+{
+    const std::uint64_t all = (std::uint64_t{1} << n) - 1;
+    std::uint64_t ones = all, zeros = all;
+    bool own = false;
+    ForEachRow(n, cube, [&](std::uint64_t row) {
+        if (count[row] != 1) return;
+        own = true;
+        ones &= row;
+        zeros &= ~row;
+    });
+    if (!own) return false;
+    smaller = TCube{};
+    for (int j = 0; j < n; ++j) {
+        const std::uint64_t bit = std::uint64_t{1} << (n - 1 - j);
+        if ((ones | zeros) & bit) {
+            smaller.Mask |= 1u << j;
+            if (ones & bit) smaller.Positive |= 1u << j;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -160,7 +186,6 @@ void ReduceCover(int n, std::vector<TCube>& cover, const TSearchControl* control
     SortCubes(cover, true);
     std::vector<std::uint32_t> count(std::size_t{1} << n, 0);
     for (const TCube& cube : cover) ForEachRow(n, cube, [&](std::uint64_t row) { ++count[row]; });
-    const std::uint64_t all = (std::uint64_t{1} << n) - 1;
     std::vector<TCube> reduced;
     for (std::size_t i = 0; i < cover.size(); ++i) {
         const TCube& cube = cover[i];
@@ -172,26 +197,10 @@ void ReduceCover(int n, std::vector<TCube>& cover, const TSearchControl* control
                 break;
             }
         }
-        // The bits every row of its own agrees on, as ones and as zeros.
-        std::uint64_t ones = all, zeros = all;
-        bool own = false;
-        ForEachRow(n, cube, [&](std::uint64_t row) {
-            if (count[row] != 1) return;
-            own = true;
-            ones &= row;
-            zeros &= ~row;
-        });
-        if (!own) {
+        TCube smaller;
+        if (!ShrinkToOwnRows(n, cube, count, smaller)) {
             ForEachRow(n, cube, [&](std::uint64_t row) { --count[row]; });
             continue;
-        }
-        TCube smaller;
-        for (int j = 0; j < n; ++j) {
-            const std::uint64_t bit = std::uint64_t{1} << (n - 1 - j);
-            if ((ones | zeros) & bit) {
-                smaller.Mask |= 1u << j;
-                if (ones & bit) smaller.Positive |= 1u << j;
-            }
         }
         // Rows it gives up are covered by others (their count was above one).
         ForEachRow(n, cube, [&](std::uint64_t row) {
@@ -231,27 +240,11 @@ bool LastGasp(const std::vector<std::uint64_t>& words, int n, std::vector<TCube>
     }
     // Each term shrunk to the smallest cube of its own rows, against all the
     // others unshrunk (so the shrunk terms together need not cover f).
-    const std::uint64_t all = (std::uint64_t{1} << n) - 1;
     std::vector<TCube> reduced;
     for (std::size_t i = 0; i < cover.size(); ++i) {
         if (cut(i)) return false;
-        std::uint64_t ones = all, zeros = all;
-        bool own = false;
-        ForEachRow(n, cover[i], [&](std::uint64_t row) {
-            if (count[row] != 1) return;
-            own = true;
-            ones &= row;
-            zeros &= ~row;
-        });
-        if (!own) continue;
         TCube smaller;
-        for (int j = 0; j < n; ++j) {
-            const std::uint64_t bit = std::uint64_t{1} << (n - 1 - j);
-            if ((ones | zeros) & bit) {
-                smaller.Mask |= 1u << j;
-                if (ones & bit) smaller.Positive |= 1u << j;
-            }
-        }
+        if (!ShrinkToOwnRows(n, cover[i], count, smaller)) continue;
         if (smaller != cover[i]) reduced.push_back(smaller);
     }
     count.clear();

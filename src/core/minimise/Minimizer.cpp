@@ -310,18 +310,25 @@ TMinimalForm MinimiseIncomplete(const std::vector<std::uint64_t>& on, const std:
 
 }  // namespace
 
+TDefinedRows SplitDontCares(const std::vector<std::uint64_t>& words, const std::vector<std::uint64_t>& dontCare)
+{
+    TDefinedRows rows;
+    rows.On.resize(words.size());
+    rows.Upper.resize(words.size());
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        rows.On[w] = words[w] & ~dontCare[w];
+        rows.Upper[w] = words[w] | dontCare[w];
+        rows.Any |= dontCare[w] != 0;
+    }
+    return rows;
+}
+
 TMinimalForm MinimalDnf(const std::vector<std::uint64_t>& words, const std::vector<std::uint64_t>& dontCare, int n,
                         const TSearchControl& control)
 {
-    std::vector<std::uint64_t> on(words.size()), upper(words.size());
-    bool any = false;
-    for (std::size_t w = 0; w < words.size(); ++w) {
-        on[w] = words[w] & ~dontCare[w];
-        upper[w] = words[w] | dontCare[w];
-        any |= dontCare[w] != 0;
-    }
-    if (!any) return MinimalDnf(words, n, control);
-    return MinimiseIncomplete(on, upper, n, WithReserve(control));
+    const TDefinedRows rows = SplitDontCares(words, dontCare);
+    if (!rows.Any) return MinimalDnf(words, n, control);
+    return MinimiseIncomplete(rows.On, rows.Upper, n, WithReserve(control));
 }
 
 TMinimalForm MinimalCnf(const std::vector<std::uint64_t>& words, const std::vector<std::uint64_t>& dontCare, int n,

@@ -38,6 +38,14 @@ TMinimalForm MinimalCnf(const std::vector<std::uint64_t>& words, int n, const TS
 // The DNF's terms are prime implicants of f ∨ d covering the true rows; the
 // CNF's clauses prime implicates of ¬f ∨ d covering the false rows. The
 // perfect-form fallback is that of the defined rows.
+// The rows to cover (true and defined) and those a term may take (true or
+// undefined) of such a function; Any: some row is undefined.
+struct TDefinedRows {
+    std::vector<std::uint64_t> On, Upper;
+    bool Any = false;
+};
+TDefinedRows SplitDontCares(const std::vector<std::uint64_t>& words, const std::vector<std::uint64_t>& dontCare);
+
 TMinimalForm MinimalDnf(const std::vector<std::uint64_t>& words, const std::vector<std::uint64_t>& dontCare, int n,
                         const TSearchControl& control);
 TMinimalForm MinimalCnf(const std::vector<std::uint64_t>& words, const std::vector<std::uint64_t>& dontCare, int n,
