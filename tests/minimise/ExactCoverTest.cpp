@@ -65,7 +65,8 @@ std::string CoverFault(const TCoverProblem& problem, const TCoverSolution& solut
 }
 
 // The LP search alone, in each of its ways (cuts, strong branching, the dive,
-// the local search, the two passes of packed costs, each off in turn), from no incumbent and from a
+// the local search, best bound first, the node reductions and parts, the node
+// store, the two passes of packed costs, each off in turn), from no incumbent and from a
 // poor one (every column), proves the same minimum, never below its own bound.
 TEST(ExactCoverTest, LpSearchAgainstEverySubset)
 {
@@ -74,17 +75,24 @@ TEST(ExactCoverTest, LpSearchAgainstEverySubset)
         TLpOptions Options;
         bool Packed;  // costs primary × unit + 1, the unit above the column count
     };
-    TLpOptions noCuts, noStrong, oneObjective, noDive, noLocalSearch;
+    TLpOptions noCuts, noStrong, oneObjective, noDive, noLocalSearch, depthFirst, noReductions, noParts, fullStore;
     noCuts.Cuts = false;
     noStrong.StrongBranching = false;
     oneObjective.Lexicographic = false;
     noDive.Dive = false;
     noLocalSearch.LocalSearch = false;
+    depthFirst.BestBound = false;
+    noReductions.NodeReductions = false;
+    noParts.Components = false;
+    fullStore.NodeStoreBytes = 0;  // every node past the root's children searched depth first
     const TWay ways[] = {{"default", {}, false},          {"no cuts", noCuts, false},
                          {"most fractional", noStrong, false}, {"no dive", noDive, false},
                          {"no local search", noLocalSearch, false},
+                         {"depth first", depthFirst, false}, {"no node reductions", noReductions, false},
+                         {"no parts", noParts, false},   {"store full", fullStore, false},
                          {"packed", {}, true},           {"packed, one objective", oneObjective, true},
-                         {"packed, no dive", noDive, true}};
+                         {"packed, no dive", noDive, true}, {"packed, depth first", depthFirst, true},
+                         {"packed, no node reductions", noReductions, true}};
     for (const TWay& way : ways) {
         std::mt19937 random(8);
         for (int trial = 0; trial < 300; ++trial) {

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib> // TEMP
 #include <limits>
+#include <memory>
 
 #include "minimise/CoverLocalSearch.h"
+#include "minimise/CoverReductions.h"
 #include "minimise/SearchControl.h"
 #include "minimise/ZeroHalfCuts.h"
 
@@ -49,9 +52,12 @@ private:
 
 class TLpSearch {
 public:
-    TLpSearch(const TCoverProblem& core, const TSearchControl& control, const TLpOptions& options)
+    // outer: the search this one solves a part of a node for; it shares the
+    // outer's node count (and so its node limit) and reports through it.
+    TLpSearch(const TCoverProblem& core, const TSearchControl& control, const TLpOptions& options,
+              TLpSearch* outer = nullptr)
         : FCore(core), FControl(control), FOptions(options), FColumns(static_cast<int>(core.Columns.size())),
-          FColumnsOf(core.RowCount)
+          FColumnsOf(core.RowCount), FReducer(core), FOuter(outer), FNodes(outer ? outer->FNodes : &FOwnNodes)
     {
         for (int c = 0; c < FColumns; ++c)
             for (int r : core.Columns[c]) FColumnsOf[r].push_back(c);
@@ -85,8 +91,40 @@ public:
     TCoverSolution Run(const std::vector<int>& incumbent)
     {
         if (!incumbent.empty()) Record(incumbent);
+        const bool proven = Passes();
         TCoverSolution solution;
-        bool proven = true;
+        solution.Columns = FBest;
+        std::sort(solution.Columns.begin(), solution.Columns.end());
+        solution.Cost = FUpper;
+        solution.Proven = proven && !FBest.empty();
+        solution.LowerBound = solution.Proven ? FUpper : LowerBound();
+        return solution;
+    }
+
+    // A part's search: only covers cheaper than limit (kNone: any) count.
+    // Proven with no columns: there is none.
+    TCoverSolution Below(std::int64_t limit)
+    {
+        FUpper = limit;
+        TCoverSolution solution;
+        solution.Proven = Passes();
+        solution.Columns = FBest;
+        solution.Cost = FUpper;
+        return solution;
+    }
+
+    // The LP bound of the whole problem in its own costs, kNone when no cover exists.
+    std::int64_t LpBound()
+    {
+        const double objective = Solve(std::numeric_limits<int>::max());
+        if (!std::isfinite(objective)) return std::isnan(objective) ? 0 : kNone;
+        return static_cast<std::int64_t>(std::ceil(objective - 1e-6)) * FUnit;
+    }
+
+private:
+    // False when a deadline, a Stop or the node limit cut the search.
+    bool Passes()
+    {
         try {
             Pass();
             if (FUnit > 1 && FUpper != kNone) {
@@ -104,17 +142,11 @@ public:
                 Pass();
             }
         } catch (const TTimeUp&) {
-            proven = false;
+            return false;
         }
-        solution.Columns = FBest;
-        std::sort(solution.Columns.begin(), solution.Columns.end());
-        solution.Cost = FUpper;
-        solution.Proven = proven && !FBest.empty();
-        solution.LowerBound = solution.Proven ? FUpper : LowerBound();
-        return solution;
+        return true;
     }
 
-private:
     struct TPseudocost {
         double Sum[2] = {0, 0};
         int Count[2] = {0, 0};
@@ -131,9 +163,16 @@ private:
     std::vector<int> FBest;
     std::int64_t FUnit = 1, FLeastPrimary = 0;
     int FPass = 1;
-    std::int64_t FRootBound[2] = {0, 0};  // of each pass, in its own objective
-    std::uint64_t FNodes = 0;
+    std::int64_t FRootBound[2] = {0, 0};  // of each pass, in its own objective: the root's, then the open nodes' least
+    TCoverReducer FReducer;
+    std::vector<signed char> FState;
+    std::vector<std::pair<int, signed char>> FReduced;
+    TLpSearch* const FOuter;
+    std::uint64_t FOwnNodes = 0;
+    std::uint64_t* const FNodes;
     std::vector<TPseudocost> FPseudo;
+    std::uint64_t FOrder = 0;      // open nodes made, for ties
+    std::size_t FStoreBytes = 0;   // the open nodes' memory
 
     // The incumbent's value in this pass's objective.
     std::int64_t Target() const
@@ -153,7 +192,10 @@ private:
         FPseudo.assign(FColumns, {});
         if (FPass == 1 && FOptions.Cuts) RootCuts();
         if (FOptions.Dive) Dive();
-        Node(0);
+        if (FOptions.BestBound)
+            BestFirst();
+        else
+            Node(0);
     }
 
     void Tick()
@@ -280,9 +322,13 @@ private:
 
     void Report()
     {
+        if (FOuter) {
+            FOuter->Report();
+            return;
+        }
         TSearchProgress progress;
         progress.Phase = TSearchPhase::Cover;
-        progress.Steps = FNodes;
+        progress.Steps = *FNodes;
         progress.Best = FUpper == kNone ? -1 : FUpper / FCore.ProgressUnit;
         progress.Bound = LowerBound() / FCore.ProgressUnit;
         FControl.Report(progress);
@@ -427,29 +473,44 @@ private:
         return TChoice::Branch;
     }
 
-    // The node's LP objective at its first solve (infinity when pruned by it).
-    double Node(int depth)
+    // A node under the current bounds: its reductions and, where its rows fall
+    // apart, its parts solved one by one; else its LP, rounding, reduced-cost
+    // fixing and the branching choice, again after every column a trial fixed.
+    // True: branch on `branch` (objective and x are the node's LP); false:
+    // nothing better is left below it. first: the node's LP objective at its
+    // first solve (infinity when pruned before or by it, NaN when not solved).
+    bool Settle(int depth, std::vector<TSaved>& saved, double& first, double& objective, int& branch,
+                std::vector<double>& x)
     {
-        ++FNodes;
-        if (FOptions.NodeLimit != 0 && FNodes > FOptions.NodeLimit) throw TTimeUp{};
-        Tick();
-        Report();
-        std::vector<TSaved> saved;
-        double first = kInfinite;
-        for (bool again = true; again;) {
-            again = false;
-            const double objective = Solve(std::numeric_limits<int>::max());
-            if (saved.empty()) first = objective;
+        first = kInfinite;
+        bool solved = false;
+        for (;;) {
+            if (FOptions.NodeReductions) {
+                if (!Reduce(saved)) return false;
+                if (FOptions.Components) {
+                    const std::vector<TCoverPart> parts = FReducer.Parts();
+                    if (parts.size() != 1) {
+                        if (!solved) first = std::numeric_limits<double>::quiet_NaN();
+                        SolveParts(parts);
+                        return false;
+                    }
+                }
+            }
+            objective = Solve(std::numeric_limits<int>::max());
+            if (!solved) {
+                first = objective;
+                solved = true;
+            }
             if (std::isnan(objective)) {
                 FControl.CheckCancel();
                 if (FControl.Expired()) throw TTimeUp{};
-                break;  // numerically abandoned: nothing is claimed below this node
+                return false;  // numerically abandoned: nothing is claimed below this node
             }
-            if (objective == kInfinite) break;
+            if (objective == kInfinite) return false;
             const std::int64_t bound = static_cast<std::int64_t>(std::ceil(objective - 1e-6));
             if (depth == 0) FRootBound[FPass - 1] = std::max(FRootBound[FPass - 1], bound);
-            if (bound >= Target()) break;
-            const std::vector<double> x(FModel.primalColumnSolution(), FModel.primalColumnSolution() + FColumns);
+            if (bound >= Target()) return false;
+            x.assign(FModel.primalColumnSolution(), FModel.primalColumnSolution() + FColumns);
             const std::vector<double> reduced(FModel.dualColumnSolution(), FModel.dualColumnSolution() + FColumns);
             bool integral = true;
             for (int c = 0; c < FColumns && integral; ++c) integral = x[c] <= kIntegral || x[c] >= 1 - kIntegral;
@@ -458,10 +519,10 @@ private:
                 for (int c = 0; c < FColumns; ++c)
                     if (x[c] > 0.5) chosen.push_back(c);
                 Record(std::move(chosen));
-                break;
+                return false;
             }
-            if (depth == 0 || FNodes % 16 == 0) Round(x);
-            if (bound >= Target()) break;
+            if (depth == 0 || *FNodes % 16 == 0) Round(x);
+            if (bound >= Target()) return false;
             // Reduced-cost fixing: a column whose reduced cost alone closes the gap
             // stays at its bound in every better cover below this node.
             const double gap = double(Target()) - 1 + 1e-6 - objective;
@@ -472,28 +533,245 @@ private:
                 else if (x[c] > 1 - kIntegral && -reduced[c] > gap)
                     Fix(c, 1.0, saved);
             }
-            int branch = -1;
             const TChoice choice = Choose(x, objective, branch, saved);
-            if (choice == TChoice::Pruned) break;
-            if (choice == TChoice::Fixed) {
-                again = true;
-                continue;
-            }
-            // The second child starts from this node's basis, not from
-            // wherever the first child's subtree left the LP.
-            const std::vector<unsigned char> basis(FModel.statusArray(),
-                                                   FModel.statusArray() + FModel.numberRows() + FModel.numberColumns());
-            const double lower = FLowerBound[branch], upper = FUpperBound[branch];
-            SetBounds(branch, 1, 1);
-            Observe(branch, 1, Node(depth + 1) - objective, 1 - x[branch]);
-            if (FModel.numberRows() + FModel.numberColumns() == static_cast<int>(basis.size()))
-                FModel.copyinStatus(basis.data());
-            SetBounds(branch, 0, 0);
-            Observe(branch, 0, Node(depth + 1) - objective, x[branch]);
-            SetBounds(branch, lower, upper);
+            if (choice == TChoice::Pruned) return false;
+            if (choice == TChoice::Branch) return true;
         }
+    }
+
+    // The reductions under the current bounds, their columns fixed; false
+    // when a row can no longer be covered.
+    bool Reduce(std::vector<TSaved>& saved)
+    {
+        FState.resize(FColumns);
+        for (int c = 0; c < FColumns; ++c) FState[c] = FLowerBound[c] == 1.0 ? 1 : FUpperBound[c] == 0.0 ? -1 : 0;
+        FReduced.clear();
+        const bool feasible = FReducer.Reduce(FState, FReduced);
+        for (const auto& [c, value] : FReduced) Fix(c, value > 0 ? 1.0 : 0.0, saved);
+        return feasible;
+    }
+
+    // A node whose rows fall into parts sharing no column (or none left):
+    // each part searched on its own, smallest first, each only for covers
+    // that can still beat the incumbent with the others at their LP bounds.
+    void SolveParts(const std::vector<TCoverPart>& parts)
+    {
+        std::vector<int> chosen;
+        std::int64_t spent = 0;
+        for (int c = 0; c < FColumns; ++c)
+            if (FLowerBound[c] == 1.0) {
+                chosen.push_back(c);
+                spent += FCore.Costs[c];
+            }
+        if (FUpper != kNone && spent >= FUpper) return;
+        std::vector<std::size_t> order(parts.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return parts[a].Rows.size() != parts[b].Rows.size() ? parts[a].Rows.size() < parts[b].Rows.size()
+                                                                : parts[a].Rows[0] < parts[b].Rows[0];
+        });
+        std::vector<TCoverProblem> problems(parts.size());
+        std::vector<int> index(FCore.RowCount, -1);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const TCoverPart& part = parts[order[i]];
+            TCoverProblem& problem = problems[i];
+            problem.RowCount = static_cast<int>(part.Rows.size());
+            problem.ProgressUnit = FCore.ProgressUnit;
+            for (std::size_t r = 0; r < part.Rows.size(); ++r) index[part.Rows[r]] = static_cast<int>(r);
+            for (int c : part.Columns) {
+                std::vector<int> rows;
+                for (int r : FReducer.LiveRows(c)) rows.push_back(index[r]);
+                problem.Columns.push_back(std::move(rows));
+                problem.Costs.push_back(FCore.Costs[c]);
+            }
+        }
+        std::vector<std::unique_ptr<TLpSearch>> searches;
+        std::vector<std::int64_t> bounds;
+        std::int64_t rest = 0;  // the LP bounds of the parts not yet searched
+        for (const TCoverProblem& problem : problems) {
+            searches.push_back(std::make_unique<TLpSearch>(problem, FControl, FOptions, this));
+            const std::int64_t bound = searches.back()->LpBound();
+            if (bound == kNone) return;
+            bounds.push_back(bound);
+            rest += bound;
+        }
+        for (std::size_t i = 0; i < problems.size(); ++i) {
+            rest -= bounds[i];
+            const std::int64_t limit = FUpper == kNone ? kNone : FUpper - spent - rest;
+            if (limit != kNone && limit <= bounds[i]) return;
+            const TCoverSolution found = searches[i]->Below(limit);
+            if (!found.Proven) throw TTimeUp{};
+            if (found.Columns.empty()) return;
+            spent += found.Cost;
+            for (int c : found.Columns) chosen.push_back(parts[order[i]].Columns[c]);
+        }
+        Record(std::move(chosen));
+    }
+
+    // The branches of a node, depth first.
+    void Children(int depth, int branch, const std::vector<double>& x, double objective)
+    {
+        // The second child starts from this node's basis, not from wherever
+        // the first child's subtree left the LP.
+        const std::vector<unsigned char> basis = Basis();
+        const double lower = FLowerBound[branch], upper = FUpperBound[branch];
+        SetBounds(branch, 1, 1);
+        Observe(branch, 1, Node(depth + 1) - objective, 1 - x[branch]);
+        if (FModel.numberRows() + FModel.numberColumns() == static_cast<int>(basis.size()))
+            FModel.copyinStatus(basis.data());
+        SetBounds(branch, 0, 0);
+        Observe(branch, 0, Node(depth + 1) - objective, x[branch]);
+        SetBounds(branch, lower, upper);
+    }
+
+    std::vector<unsigned char> Basis() const
+    {
+        return std::vector<unsigned char>(FModel.statusArray(),
+                                          FModel.statusArray() + FModel.numberRows() + FModel.numberColumns());
+    }
+
+    void CountNode()
+    {
+        ++*FNodes;
+        if (FOptions.NodeLimit != 0 && *FNodes > FOptions.NodeLimit) throw TTimeUp{};
+        Tick();
+        Report();
+    }
+
+    // Depth first below the current bounds; the node's LP objective at its
+    // first solve.
+    double Node(int depth)
+    {
+        CountNode();
+        std::vector<TSaved> saved;
+        double first = kInfinite, objective = 0;
+        int branch = -1;
+        std::vector<double> x;
+        if (Settle(depth, saved, first, objective, branch, x)) Children(depth, branch, x, objective);
         for (auto it = saved.rbegin(); it != saved.rend(); ++it) SetBounds(it->Column, it->Lower, it->Upper);
         return first;
+    }
+
+    // An open node of the best-bound search: the bounds that make it, from
+    // the root, and its parent's LP objective as its bound.
+    struct TOpen {
+        double Bound = -kInfinite;
+        std::uint64_t Order = 0;
+        int Depth = 0;
+        int Column = -1;  // the branch that made it, for the pseudocosts
+        int Side = 0;
+        double Distance = 0;
+        std::vector<std::pair<int, signed char>> Fixed;
+        std::vector<unsigned char> Basis;  // the parent's; empty once the store is half full
+    };
+    // The heap's top is the least bound, the newest among equals.
+    struct TWorse {
+        bool operator()(const TOpen& a, const TOpen& b) const
+        {
+            return a.Bound != b.Bound ? a.Bound > b.Bound : a.Order < b.Order;
+        }
+    };
+
+    static std::size_t Bytes(const TOpen& node)
+    {
+        return sizeof(TOpen) + node.Fixed.capacity() * sizeof(node.Fixed[0]) + node.Basis.capacity();
+    }
+
+    void Push(std::vector<TOpen>& open, TOpen node)
+    {
+        node.Order = ++FOrder;
+        FStoreBytes += Bytes(node);
+        open.push_back(std::move(node));
+        std::push_heap(open.begin(), open.end(), TWorse{});
+    }
+
+    void Restore(const std::vector<std::pair<int, signed char>>& fixed)
+    {
+        for (int c = 0; c < FColumns; ++c)
+            if (FLowerBound[c] != 0.0 || FUpperBound[c] != 1.0) SetBounds(c, 0, 1);
+        for (const auto& [c, value] : fixed) SetBounds(c, value > 0 ? 1 : 0, value > 0 ? 1 : 0);
+    }
+
+    // Best bound first, with plunging: a node's up branch is taken next while
+    // its bound rounds to no more than the best open one's; past the store's
+    // size a node's subtree is searched depth first instead.
+    void BestFirst()
+    {
+        std::vector<TOpen> open;
+        FStoreBytes = 0;
+        Push(open, TOpen{});
+        try {
+            while (!open.empty()) {
+                std::pop_heap(open.begin(), open.end(), TWorse{});
+                TOpen node = std::move(open.back());
+                open.pop_back();
+                FStoreBytes -= Bytes(node);
+                if (std::isfinite(node.Bound)) {
+                    // No open node lies below this one's bound.
+                    const std::int64_t bound = static_cast<std::int64_t>(std::ceil(node.Bound - 1e-6));
+                    if (bound >= Target()) continue;
+                    FRootBound[FPass - 1] = std::max(FRootBound[FPass - 1], bound);
+                }
+                Restore(node.Fixed);
+                if (node.Basis.size() == static_cast<std::size_t>(FModel.numberRows() + FModel.numberColumns()))
+                    FModel.copyinStatus(node.Basis.data());
+                Plunge(std::move(node), open);
+            }
+        } catch (...) {
+            Restore({});
+            throw;
+        }
+        Restore({});
+    }
+
+    void Plunge(TOpen node, std::vector<TOpen>& open)
+    {
+        std::vector<std::pair<int, signed char>> fixed = std::move(node.Fixed);
+        for (;;) {
+            CountNode();
+            std::vector<TSaved> saved;
+            double first = kInfinite, objective = 0;
+            int branch = -1;
+            std::vector<double> x;
+            const bool more = Settle(node.Depth, saved, first, objective, branch, x);
+            if (node.Column >= 0) Observe(node.Column, node.Side, first - node.Bound, node.Distance);
+            if (!more) return;
+            for (const TSaved& s : saved) fixed.emplace_back(s.Column, FLowerBound[s.Column] == 1.0 ? 1 : -1);
+            if (FStoreBytes > FOptions.NodeStoreBytes) {
+                Children(node.Depth, branch, x, objective);
+                return;
+            }
+            const bool onward =
+                open.empty() || std::ceil(objective - 1e-6) <= std::ceil(open.front().Bound - 1e-6);
+            TOpen down;
+            down.Bound = objective;
+            down.Depth = node.Depth + 1;
+            down.Column = branch;
+            down.Side = 0;
+            down.Distance = x[branch];
+            down.Fixed = fixed;
+            down.Fixed.emplace_back(branch, -1);
+            if (FStoreBytes < FOptions.NodeStoreBytes / 2) down.Basis = Basis();
+            TOpen up;
+            up.Bound = objective;
+            up.Depth = node.Depth + 1;
+            up.Column = branch;
+            up.Side = 1;
+            up.Distance = 1 - x[branch];
+            if (!onward) {
+                up.Fixed = fixed;
+                up.Fixed.emplace_back(branch, 1);
+                up.Basis = down.Basis;
+            }
+            Push(open, std::move(down));
+            if (!onward) {
+                Push(open, std::move(up));
+                return;
+            }
+            fixed.emplace_back(branch, 1);
+            SetBounds(branch, 1, 1);
+            node = std::move(up);
+        }
     }
 };
 
@@ -502,5 +780,9 @@ private:
 TCoverSolution SolveCoverWithLp(const TCoverProblem& core, const std::vector<int>& incumbent,
                                 const TSearchControl& control, const TLpOptions& options)
 {
-    return TLpSearch(core, control, options).Run(incumbent);
+    TLpOptions o = options;
+    if (const char* e = std::getenv("KV_BB")) o.BestBound = *e == '1';
+    if (const char* e = std::getenv("KV_RED")) o.NodeReductions = *e == '1';
+    if (const char* e = std::getenv("KV_COMP")) o.Components = *e == '1';
+    return TLpSearch(core, control, o).Run(incumbent);
 }
