@@ -147,9 +147,10 @@ TEST(CoverReductionsTest, RandomProblemsKeepTheCheapestCover)
             sum += Brute(problem, partState, parts[p].Rows, parts[p].Columns);
         }
         for (int r = 0; r < problem.RowCount; ++r) EXPECT_EQ(rowSeen[r] != 0, reducer.Live(r)) << where;
-        for (int c = 0; c < columns; ++c) {
-            if (reduced[c] == 0) EXPECT_NE(owner[c], -1) << where << ": free column " << c << " in no part";
-        }
+        for (int c = 0; c < columns; ++c)
+            if (reduced[c] == 0) {
+                EXPECT_NE(owner[c], -1) << where << ": free column " << c << " in no part";
+            }
         EXPECT_EQ(sum, before) << where;
     }
 }

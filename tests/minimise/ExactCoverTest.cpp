@@ -115,6 +115,58 @@ TEST(ExactCoverTest, LpSearchAgainstEverySubset)
     }
 }
 
+// Blocks of rows that only a few bridging columns join: once a bridge is
+// decided, a node's rows fall apart and its parts are searched on their own,
+// each against what is left of the incumbent; every way proves the minimum.
+TEST(ExactCoverTest, PartsJoinedByBridgesAgainstEverySubset)
+{
+    TLpOptions depthFirst, noCuts;
+    depthFirst.BestBound = false;
+    noCuts.Cuts = false;
+    std::mt19937 random(21);
+    for (int trial = 0; trial < 150; ++trial) {
+        TCoverProblem problem;
+        const int blocks = 2 + static_cast<int>(random() % 2);
+        std::vector<int> firstRow;
+        for (int b = 0; b < blocks; ++b) {
+            firstRow.push_back(problem.RowCount);
+            const int rows = 3 + static_cast<int>(random() % 3), columns = 3 + static_cast<int>(random() % 3);
+            for (int c = 0; c < columns; ++c) {
+                std::vector<int> covered;
+                for (int r = 0; r < rows; ++r)
+                    if (random() % 2 == 0) covered.push_back(problem.RowCount + r);
+                if (covered.empty()) covered.push_back(problem.RowCount + static_cast<int>(random() % rows));
+                problem.Columns.push_back(covered);
+                problem.Costs.push_back(1 + static_cast<int>(random() % 5));
+            }
+            for (int r = 0; r < rows; ++r) {
+                auto& column = problem.Columns[problem.Columns.size() - columns + random() % columns];
+                column.push_back(problem.RowCount + r);
+            }
+            problem.RowCount += rows;
+        }
+        firstRow.push_back(problem.RowCount);
+        for (int bridge = 1 + static_cast<int>(random() % 2); bridge > 0; --bridge) {
+            std::vector<int> covered;
+            for (int b = 0; b < blocks; ++b)
+                covered.push_back(firstRow[b] + static_cast<int>(random() % (firstRow[b + 1] - firstRow[b])));
+            problem.Columns.push_back(covered);
+            problem.Costs.push_back(1 + static_cast<int>(random() % 3));
+        }
+        for (auto& rows : problem.Columns) {
+            std::sort(rows.begin(), rows.end());
+            rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        }
+        const std::int64_t best = BruteCover(problem);
+        for (const TLpOptions& options : {TLpOptions{}, depthFirst, noCuts}) {
+            const TCoverSolution solution = SolveCoverWithLp(problem, {}, TSearchControl{}, options);
+            ASSERT_TRUE(solution.Proven) << "trial " << trial;
+            EXPECT_EQ(solution.Cost, best) << "trial " << trial;
+            EXPECT_EQ(CoverFault(problem, solution), "") << "trial " << trial;
+        }
+    }
+}
+
 std::vector<std::vector<int>> ColumnsOf(const TCoverProblem& problem)
 {
     std::vector<std::vector<int>> columnsOf(problem.RowCount);

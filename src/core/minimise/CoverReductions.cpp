@@ -27,7 +27,7 @@ void TCoverReducer::Refresh(const std::vector<signed char>& state)
 }
 
 bool TCoverReducer::Reduce(std::vector<signed char>& state, std::vector<std::pair<int, signed char>>& fixed,
-                           const std::function<void()>& round)
+                           const std::function<void(bool round)>& tick)
 {
     const int rows = FProblem.RowCount, columns = static_cast<int>(FProblem.Columns.size());
     FRowAlive.assign(rows, 1);
@@ -45,7 +45,7 @@ bool TCoverReducer::Reduce(std::vector<signed char>& state, std::vector<std::pai
     };
     for (bool changed = true; changed;) {
         changed = false;
-        if (round) round();
+        if (tick) tick(true);
         Refresh(state);
         for (int r = 0; r < rows; ++r) {
             if (!FRowAlive[r]) continue;
@@ -63,6 +63,7 @@ bool TCoverReducer::Reduce(std::vector<signed char>& state, std::vector<std::pai
         }
         if (changed) Refresh(state);
         for (int r2 = 0; r2 < rows; ++r2) {
+            if (tick && (r2 & 255) == 255) tick(false);
             if (!FRowAlive[r2]) continue;
             // Every row r2 can drop holds r2's free column of fewest rows.
             int pivot = -1;
@@ -80,6 +81,7 @@ bool TCoverReducer::Reduce(std::vector<signed char>& state, std::vector<std::pai
         }
         Refresh(state);
         for (int c2 = 0; c2 < columns; ++c2) {
+            if (tick && (c2 & 255) == 255) tick(false);
             if (state[c2] != 0) continue;
             if (FLiveRows[c2].empty()) {
                 exclude(c2);

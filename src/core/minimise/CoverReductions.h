@@ -27,10 +27,11 @@ public:
 
     // state: per column 1 chosen, -1 excluded, 0 free; updated in place, and
     // every column it sets is appended to fixed as (column, 1 or -1).
-    // round() is called before each round (a deadline or Cancel may raise
-    // out of it). Returns false when some row can no longer be covered.
+    // tick(true) is called before each round, tick(false) every 256 rows or
+    // columns within one (a deadline or Cancel may raise out of it).
+    // Returns false when some row can no longer be covered.
     bool Reduce(std::vector<signed char>& state, std::vector<std::pair<int, signed char>>& fixed,
-                const std::function<void()>& round = {});
+                const std::function<void(bool round)>& tick = {});
 
     // After a Reduce that returned true: the rows still to cover, each with
     // its free columns, in parts ordered by their least row.

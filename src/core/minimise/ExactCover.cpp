@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "minimise/CoverReductions.h"
 #include "minimise/LpCover.h"
 #include "minimise/SearchControl.h"
 
@@ -128,105 +129,33 @@ private:
     // Essentials, dominated rows and dominated columns, until none is left.
     void Reduce()
     {
-        const int rows = FProblem.RowCount, columns = static_cast<int>(FProblem.Columns.size());
-        std::vector<char> rowAlive(rows, 1), columnAlive(columns, 1);
-        std::vector<std::vector<int>> columnsOf(rows);
-        for (int c = 0; c < columns; ++c)
-            for (int r : FProblem.Columns[c]) columnsOf[r].push_back(c);
-        std::vector<std::vector<int>> liveRows(columns), liveColumns(rows);
-        auto refresh = [&] {
-            for (int c = 0; c < columns; ++c) {
-                liveRows[c].clear();
-                if (columnAlive[c])
-                    for (int r : FProblem.Columns[c])
-                        if (rowAlive[r]) liveRows[c].push_back(r);
-            }
-            for (int r = 0; r < rows; ++r) {
-                liveColumns[r].clear();
-                if (rowAlive[r])
-                    for (int c : columnsOf[r])
-                        if (columnAlive[c]) liveColumns[r].push_back(c);
-            }
-        };
+        const int columns = static_cast<int>(FProblem.Columns.size());
+        std::vector<signed char> state(columns, 0);
+        std::vector<std::pair<int, signed char>> fixed;
         TSearchProgress progress;
         progress.Phase = TSearchPhase::Reduce;
-        for (bool changed = true; changed;) {
-            changed = false;
+        TCoverReducer reducer(FProblem);
+        const bool coverable = reducer.Reduce(state, fixed, [&](bool round) {
             CheckTime();
+            if (!round) return;
             FControl.Report(progress);
             ++progress.Steps;
-            refresh();
-            for (int r = 0; r < rows; ++r) {
-                if (!rowAlive[r]) continue;
-                int only = -1, count = 0;
-                for (int c : columnsOf[r])
-                    if (columnAlive[c]) {
-                        only = c;
-                        ++count;
-                    }
-                if (count == 0) throw std::invalid_argument("a row no column covers");
-                if (count > 1) continue;
-                FFixed.push_back(only);
-                FFixedCost += FProblem.Costs[only];
-                columnAlive[only] = 0;
-                for (int rr : FProblem.Columns[only]) rowAlive[rr] = 0;
-                changed = true;
+        });
+        if (!coverable) throw std::invalid_argument("a row no column covers");
+        for (int c = 0; c < columns; ++c)
+            if (state[c] == 1) {
+                FFixed.push_back(c);
+                FFixedCost += FProblem.Costs[c];
             }
-            if (changed) refresh();
-            // A row whose columns include another row's is covered whenever that one is.
-            for (int r2 = 0; r2 < rows; ++r2) {
-                if ((r2 & 255) == 0) CheckTime();
-                if (!rowAlive[r2]) continue;
-                int pivot = -1;
-                for (int c : liveColumns[r2])
-                    if (pivot < 0 || liveRows[c].size() < liveRows[pivot].size()) pivot = c;
-                for (int r1 : liveRows[pivot]) {
-                    if (r1 == r2 || !rowAlive[r1]) continue;
-                    if (liveColumns[r1].size() == liveColumns[r2].size() && r1 < r2) continue;
-                    if (std::includes(liveColumns[r1].begin(), liveColumns[r1].end(), liveColumns[r2].begin(),
-                                      liveColumns[r2].end())) {
-                        rowAlive[r1] = 0;
-                        changed = true;
-                    }
-                }
-            }
-            refresh();
-            // A column is dropped for one that covers at least its rows at no greater cost.
-            for (int c2 = 0; c2 < columns; ++c2) {
-                if ((c2 & 255) == 0) CheckTime();
-                if (!columnAlive[c2]) continue;
-                if (liveRows[c2].empty()) {
-                    columnAlive[c2] = 0;
-                    changed = true;
-                    continue;
-                }
-                int pivot = -1;
-                for (int r : liveRows[c2])
-                    if (pivot < 0 || liveColumns[r].size() < liveColumns[pivot].size()) pivot = r;
-                for (int c1 : liveColumns[pivot]) {
-                    if (c1 == c2 || !columnAlive[c1] || FProblem.Costs[c1] > FProblem.Costs[c2]) continue;
-                    if (liveRows[c1].size() == liveRows[c2].size() && FProblem.Costs[c1] == FProblem.Costs[c2] &&
-                        c1 > c2)
-                        continue;
-                    if (std::includes(liveRows[c1].begin(), liveRows[c1].end(), liveRows[c2].begin(),
-                                      liveRows[c2].end())) {
-                        columnAlive[c2] = 0;
-                        changed = true;
-                        break;
-                    }
-                }
-            }
-        }
-        refresh();
-        std::vector<int> rowIndex(rows, -1);
-        for (int r = 0; r < rows; ++r)
-            if (rowAlive[r]) rowIndex[r] = FRows++;
+        std::vector<int> rowIndex(FProblem.RowCount, -1);
+        for (int r = 0; r < FProblem.RowCount; ++r)
+            if (reducer.Live(r)) rowIndex[r] = FRows++;
         for (int c = 0; c < columns; ++c) {
-            if (!columnAlive[c] || liveRows[c].empty()) continue;
+            if (state[c] != 0 || reducer.LiveRows(c).empty()) continue;
             FCoreToOriginal.push_back(c);
             FCost.push_back(FProblem.Costs[c]);
             std::vector<int> core;
-            for (int r : liveRows[c]) core.push_back(rowIndex[r]);
+            for (int r : reducer.LiveRows(c)) core.push_back(rowIndex[r]);
             FRowsOf.push_back(std::move(core));
         }
         FColumns = static_cast<int>(FRowsOf.size());

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib> // TEMP
+#include <cstdio>
 #include <limits>
 #include <memory>
 
@@ -50,6 +51,7 @@ private:
     const TSearchControl* FControl;
 };
 
+static std::uint64_t GSplits, GParts, GRedFix;
 class TLpSearch {
 public:
     // outer: the search this one solves a part of a node for; it shares the
@@ -92,6 +94,7 @@ public:
     {
         if (!incumbent.empty()) Record(incumbent);
         const bool proven = Passes();
+        if (std::getenv("KV_STAT")) fprintf(stderr, "STAT nodes %lu splits %lu parts %lu reducefix %lu upper %ld bound %ld store %zu\n", (unsigned long)*FNodes, (unsigned long)GSplits, (unsigned long)GParts, (unsigned long)GRedFix, (long)FUpper, (long)LowerBound(), FMaxStore);
         TCoverSolution solution;
         solution.Columns = FBest;
         std::sort(solution.Columns.begin(), solution.Columns.end());
@@ -173,6 +176,7 @@ private:
     std::vector<TPseudocost> FPseudo;
     std::uint64_t FOrder = 0;      // open nodes made, for ties
     std::size_t FStoreBytes = 0;   // the open nodes' memory
+    std::size_t FMaxStore = 0;
 
     // The incumbent's value in this pass's objective.
     std::int64_t Target() const
@@ -196,6 +200,7 @@ private:
             BestFirst();
         else
             Node(0);
+        if (std::getenv("KV_STAT") && !FOuter) fprintf(stderr, "PASS %d nodes %lu upper %ld rootbound %ld\n", FPass, (unsigned long)*FNodes, (long)FUpper, (long)FRootBound[FPass-1]);
     }
 
     void Tick()
@@ -547,6 +552,7 @@ private:
         for (int c = 0; c < FColumns; ++c) FState[c] = FLowerBound[c] == 1.0 ? 1 : FUpperBound[c] == 0.0 ? -1 : 0;
         FReduced.clear();
         const bool feasible = FReducer.Reduce(FState, FReduced);
+        GRedFix += FReduced.size();
         for (const auto& [c, value] : FReduced) Fix(c, value > 0 ? 1.0 : 0.0, saved);
         return feasible;
     }
@@ -556,6 +562,7 @@ private:
     // that can still beat the incumbent with the others at their LP bounds.
     void SolveParts(const std::vector<TCoverPart>& parts)
     {
+        ++GSplits; GParts += parts.size();
         std::vector<int> chosen;
         std::int64_t spent = 0;
         for (int c = 0; c < FColumns; ++c)
@@ -681,6 +688,7 @@ private:
     {
         node.Order = ++FOrder;
         FStoreBytes += Bytes(node);
+        FMaxStore = std::max(FMaxStore, FStoreBytes);
         open.push_back(std::move(node));
         std::push_heap(open.begin(), open.end(), TWorse{});
     }
@@ -712,6 +720,7 @@ private:
                     if (bound >= Target()) continue;
                     FRootBound[FPass - 1] = std::max(FRootBound[FPass - 1], bound);
                 }
+                if (std::getenv("KV_TRACE") && !FOuter && (*FNodes % 50) == 0) fprintf(stderr, "TRACE pass %d nodes %lu open %zu bound %.2f target %ld store %zu\n", FPass, (unsigned long)*FNodes, open.size(), node.Bound, (long)Target(), FStoreBytes);
                 Restore(node.Fixed);
                 if (node.Basis.size() == static_cast<std::size_t>(FModel.numberRows() + FModel.numberColumns()))
                     FModel.copyinStatus(node.Basis.data());
