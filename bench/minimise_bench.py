@@ -7,8 +7,11 @@ Usage: minimise_bench.py KESTRAVIN_CLI [SECTION...]; sections: 8 10 11 12 dc
 variables: parity, an n-bit adder's top sum bit and carry, an n-bit
 comparator, planted covers of up to 10,000 terms, each at the default time
 limit; about ten minutes). Times are wall-clock medians of one run per
-function; memory is the peak resident size of the process.
+function; memory is the peak resident size of the process. JOBS=2 in the
+environment runs two functions of a section at a time (the 12-variable one
+then takes about 30 minutes).
 """
+import concurrent.futures
 import os
 import random
 import re
@@ -96,11 +99,17 @@ def dont_care_vector(n, seed, undefined):
 
 def section_random(cli, n, count, limit, make=vector, label=""):
     times, proven, peaks, proven_times, cpu = [], 0, [], [], []
+    every = []
     for seed in range(count):
         args = ["--form", "mdnf", "--", make(n, 1000 * n + seed)]
         if limit is not None:
             args[2:2] = ["--time-limit", str(limit)]
-        seconds, peak, out, err = run(cli, args)
+        every.append(args)
+    # JOBS=2 runs two functions at a time (one core each): for the long 12-variable section.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=int(os.environ.get("JOBS", "1"))) as pool:
+        results = list(pool.map(lambda args: run(cli, args), every))
+    for seed, args in enumerate(every):
+        seconds, peak, out, err = results[seed]
         times.append(seconds)
         peaks.append(peak)
         cpu.append(CPU[tuple(args)])

@@ -115,6 +115,53 @@ TEST(ExactCoverTest, LpSearchAgainstEverySubset)
     }
 }
 
+// Cut at a node limit, best bound first or depth first, the search still
+// claims only what holds: its bound (the least open node's) never above the
+// minimum, its cover a cover no cheaper than the minimum.
+TEST(ExactCoverTest, ANodeLimitLeavesATrueBound)
+{
+    std::mt19937 random(13);
+    int cut = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        // Too large for every subset, hard enough to need some nodes: the
+        // minimum is the uncut search's (proven against every subset above).
+        TCoverProblem problem;
+        problem.RowCount = 40;
+        for (int c = 0; c < 60; ++c) {
+            std::vector<int> rows;
+            for (int r = 0; r < problem.RowCount; ++r)
+                if (random() % 8 == 0) rows.push_back(r);
+            problem.Columns.push_back(rows);
+            problem.Costs.push_back(1 + static_cast<int>(random() % 3));
+        }
+        for (int r = 0; r < problem.RowCount; ++r) {
+            std::vector<int>& rows = problem.Columns[random() % problem.Columns.size()];
+            if (std::find(rows.begin(), rows.end(), r) == rows.end()) rows.push_back(r);
+            std::sort(rows.begin(), rows.end());
+        }
+        const TCoverSolution whole = SolveCoverWithLp(problem, {}, TSearchControl{});
+        ASSERT_TRUE(whole.Proven);
+        const std::int64_t best = whole.Cost;
+        for (bool bestBound : {true, false})
+            for (std::uint64_t limit : {1, 2, 4, 8}) {
+                TLpOptions options;
+                options.BestBound = bestBound;
+                options.NodeLimit = limit;
+                options.Dive = false;  // else the dive's cover often ends it at the root
+                const TCoverSolution solution = SolveCoverWithLp(problem, {}, TSearchControl{}, options);
+                cut += !solution.Proven;
+                EXPECT_LE(solution.LowerBound, best) << "trial " << trial << ", limit " << limit;
+                if (solution.Columns.empty()) continue;
+                EXPECT_GE(solution.Cost, best) << "trial " << trial;
+                EXPECT_EQ(CoverFault(problem, solution), "") << "trial " << trial;
+                if (solution.Proven) {
+                    EXPECT_EQ(solution.Cost, best) << "trial " << trial;
+                }
+            }
+    }
+    EXPECT_GT(cut, 0);  // the limit did cut some searches
+}
+
 // Blocks of rows that only a few bridging columns join: once a bridge is
 // decided, a node's rows fall apart and its parts are searched on their own,
 // each against what is left of the incumbent; every way proves the minimum.
