@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib> // TEMP
-#include <cstdio>
 #include <limits>
 #include <memory>
 
@@ -31,6 +29,7 @@ constexpr int kReliable = 2;
 constexpr int kCutRounds = 20;
 constexpr double kCutGain = 0.1;
 constexpr int kCutsPerRound = 100;
+constexpr double kLean = 0.01;
 
 struct TTimeUp {};
 
@@ -51,7 +50,6 @@ private:
     const TSearchControl* FControl;
 };
 
-static std::uint64_t GSplits, GParts, GRedFix;
 class TLpSearch {
 public:
     // outer: the search this one solves a part of a node for; it shares the
@@ -81,6 +79,18 @@ public:
                                       elements.data(), indices.data(), starts.data(), lengths.data());
         std::vector<double> lower(FColumns, 0.0), upper(FColumns, 1.0), cost(FColumns);
         for (int c = 0; c < FColumns; ++c) cost[c] = double(core.Costs[c] / FUnit);
+        if (FUnit > 1) {
+            // The first pass's LP leans to the covers of fewer secondaries among
+            // those of equal primary, so that the second pass starts near its
+            // answer; an optimal cover is irredundant, at most a column a row, so
+            // the lean adds below kLean to its objective, and every rounding of
+            // the bound allows for that.
+            std::int64_t most = 1;
+            for (std::int64_t c : core.Costs) most = std::max(most, c % FUnit);
+            const double each = kLean / (double(core.RowCount) * double(most));
+            for (int c = 0; c < FColumns; ++c) cost[c] += each * double(core.Costs[c] % FUnit);
+            FLean = kLean;
+        }
         std::vector<double> rowLower(core.RowCount, 1.0), rowUpper(core.RowCount, COIN_DBL_MAX);
         FModel.setLogLevel(0);
         const TStopHandler stop(control);
@@ -94,7 +104,6 @@ public:
     {
         if (!incumbent.empty()) Record(incumbent);
         const bool proven = Passes();
-        if (std::getenv("KV_STAT")) fprintf(stderr, "STAT nodes %lu splits %lu parts %lu reducefix %lu upper %ld bound %ld store %zu\n", (unsigned long)*FNodes, (unsigned long)GSplits, (unsigned long)GParts, (unsigned long)GRedFix, (long)FUpper, (long)LowerBound(), FMaxStore);
         TCoverSolution solution;
         solution.Columns = FBest;
         std::sort(solution.Columns.begin(), solution.Columns.end());
@@ -121,7 +130,7 @@ public:
     {
         const double objective = Solve(std::numeric_limits<int>::max());
         if (!std::isfinite(objective)) return std::isnan(objective) ? 0 : kNone;
-        return static_cast<std::int64_t>(std::ceil(objective - 1e-6)) * FUnit;
+        return Rounded(objective) * FUnit;
     }
 
 private:
@@ -134,6 +143,7 @@ private:
                 // The secondary among the covers of the least primary.
                 FLeastPrimary = FUpper / FUnit;
                 FPass = 2;
+                FLean = 0;
                 std::vector<int> columns(FColumns);
                 std::vector<double> primaries(FColumns);
                 for (int c = 0; c < FColumns; ++c) {
@@ -166,6 +176,7 @@ private:
     std::vector<int> FBest;
     std::int64_t FUnit = 1, FLeastPrimary = 0;
     int FPass = 1;
+    double FLean = 0;  // the most the first pass's lean adds to an optimal cover's objective
     std::int64_t FRootBound[2] = {0, 0};  // of each pass, in its own objective: the root's, then the open nodes' least
     TCoverReducer FReducer;
     std::vector<signed char> FState;
@@ -176,7 +187,13 @@ private:
     std::vector<TPseudocost> FPseudo;
     std::uint64_t FOrder = 0;      // open nodes made, for ties
     std::size_t FStoreBytes = 0;   // the open nodes' memory
-    std::size_t FMaxStore = 0;
+
+    // The least whole value of this pass's objective a cover of LP value
+    // objective can have.
+    std::int64_t Rounded(double objective) const
+    {
+        return static_cast<std::int64_t>(std::ceil(objective - 1e-6 - FLean));
+    }
 
     // The incumbent's value in this pass's objective.
     std::int64_t Target() const
@@ -200,7 +217,6 @@ private:
             BestFirst();
         else
             Node(0);
-        if (std::getenv("KV_STAT") && !FOuter) fprintf(stderr, "PASS %d nodes %lu upper %ld rootbound %ld\n", FPass, (unsigned long)*FNodes, (long)FUpper, (long)FRootBound[FPass-1]);
     }
 
     void Tick()
@@ -224,7 +240,7 @@ private:
             const double objective = Solve(std::numeric_limits<int>::max());
             if (!std::isfinite(objective)) return;
             const std::vector<double> x(FModel.primalColumnSolution(), FModel.primalColumnSolution() + FColumns);
-            if (round == kCutRounds || std::ceil(objective - 1e-6) >= double(Target()) ||
+            if (round == kCutRounds || Rounded(objective) >= Target() ||
                 (round > 0 && objective < last + kCutGain)) {
                 DropSlackCuts();
                 break;
@@ -258,7 +274,7 @@ private:
         for (;;) {
             Tick();
             const double objective = Solve(std::numeric_limits<int>::max());
-            if (!std::isfinite(objective) || std::ceil(objective - 1e-6) >= double(Target())) break;
+            if (!std::isfinite(objective) || Rounded(objective) >= Target()) break;
             const double* x = FModel.primalColumnSolution();
             int largest = -1;
             std::vector<int> high;
@@ -388,7 +404,7 @@ private:
     double Solve(int iterations)
     {
         const std::int64_t target = Target();
-        if (target != kNone) FModel.setDualObjectiveLimit(double(target) - 1 + 1e-6);
+        if (target != kNone) FModel.setDualObjectiveLimit(double(target) - 1 + 1e-6 + FLean);
         FModel.setMaximumIterations(iterations);
         FModel.dual();
         if (FModel.isProvenPrimalInfeasible() || FModel.isDualObjectiveLimitReached()) return kInfinite;
@@ -512,7 +528,7 @@ private:
                 return false;  // numerically abandoned: nothing is claimed below this node
             }
             if (objective == kInfinite) return false;
-            const std::int64_t bound = static_cast<std::int64_t>(std::ceil(objective - 1e-6));
+            const std::int64_t bound = Rounded(objective);
             if (depth == 0) FRootBound[FPass - 1] = std::max(FRootBound[FPass - 1], bound);
             if (bound >= Target()) return false;
             x.assign(FModel.primalColumnSolution(), FModel.primalColumnSolution() + FColumns);
@@ -530,7 +546,7 @@ private:
             if (bound >= Target()) return false;
             // Reduced-cost fixing: a column whose reduced cost alone closes the gap
             // stays at its bound in every better cover below this node.
-            const double gap = double(Target()) - 1 + 1e-6 - objective;
+            const double gap = double(Target()) - 1 + 1e-6 + FLean - objective;
             for (int c = 0; c < FColumns; ++c) {
                 if (FLowerBound[c] == FUpperBound[c]) continue;
                 if (x[c] < kIntegral && reduced[c] > gap)
@@ -552,7 +568,6 @@ private:
         for (int c = 0; c < FColumns; ++c) FState[c] = FLowerBound[c] == 1.0 ? 1 : FUpperBound[c] == 0.0 ? -1 : 0;
         FReduced.clear();
         const bool feasible = FReducer.Reduce(FState, FReduced);
-        GRedFix += FReduced.size();
         for (const auto& [c, value] : FReduced) Fix(c, value > 0 ? 1.0 : 0.0, saved);
         return feasible;
     }
@@ -562,7 +577,6 @@ private:
     // that can still beat the incumbent with the others at their LP bounds.
     void SolveParts(const std::vector<TCoverPart>& parts)
     {
-        ++GSplits; GParts += parts.size();
         std::vector<int> chosen;
         std::int64_t spent = 0;
         for (int c = 0; c < FColumns; ++c)
@@ -688,7 +702,6 @@ private:
     {
         node.Order = ++FOrder;
         FStoreBytes += Bytes(node);
-        FMaxStore = std::max(FMaxStore, FStoreBytes);
         open.push_back(std::move(node));
         std::push_heap(open.begin(), open.end(), TWorse{});
     }
@@ -716,11 +729,10 @@ private:
                 FStoreBytes -= Bytes(node);
                 if (std::isfinite(node.Bound)) {
                     // No open node lies below this one's bound.
-                    const std::int64_t bound = static_cast<std::int64_t>(std::ceil(node.Bound - 1e-6));
+                    const std::int64_t bound = Rounded(node.Bound);
                     if (bound >= Target()) continue;
                     FRootBound[FPass - 1] = std::max(FRootBound[FPass - 1], bound);
                 }
-                if (std::getenv("KV_TRACE") && !FOuter && (*FNodes % 50) == 0) fprintf(stderr, "TRACE pass %d nodes %lu open %zu bound %.2f target %ld store %zu\n", FPass, (unsigned long)*FNodes, open.size(), node.Bound, (long)Target(), FStoreBytes);
                 Restore(node.Fixed);
                 if (node.Basis.size() == static_cast<std::size_t>(FModel.numberRows() + FModel.numberColumns()))
                     FModel.copyinStatus(node.Basis.data());
@@ -751,7 +763,7 @@ private:
                 return;
             }
             const bool onward =
-                open.empty() || std::ceil(objective - 1e-6) <= std::ceil(open.front().Bound - 1e-6);
+                open.empty() || Rounded(objective) <= Rounded(open.front().Bound);
             TOpen down;
             down.Bound = objective;
             down.Depth = node.Depth + 1;
@@ -789,9 +801,5 @@ private:
 TCoverSolution SolveCoverWithLp(const TCoverProblem& core, const std::vector<int>& incumbent,
                                 const TSearchControl& control, const TLpOptions& options)
 {
-    TLpOptions o = options;
-    if (const char* e = std::getenv("KV_BB")) o.BestBound = *e == '1';
-    if (const char* e = std::getenv("KV_RED")) o.NodeReductions = *e == '1';
-    if (const char* e = std::getenv("KV_COMP")) o.Components = *e == '1';
-    return TLpSearch(core, control, o).Run(incumbent);
+    return TLpSearch(core, control, options).Run(incumbent);
 }
