@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "MinimiseTestSupport.h"
 #include "minimise/CoverReductions.h"
 
 namespace {
@@ -93,21 +94,8 @@ TEST(CoverReductionsTest, RandomProblemsKeepTheCheapestCover)
 {
     std::mt19937 random(11);
     for (int trial = 0; trial < 400; ++trial) {
-        TCoverProblem problem;
-        problem.RowCount = 3 + static_cast<int>(random() % 14);
-        const int columns = 3 + static_cast<int>(random() % 14);
-        for (int c = 0; c < columns; ++c) {
-            std::vector<int> rows;
-            for (int r = 0; r < problem.RowCount; ++r)
-                if (random() % 5 == 0) rows.push_back(r);
-            problem.Columns.push_back(rows);
-            problem.Costs.push_back(1 + static_cast<int>(random() % 4));
-        }
-        for (int r = 0; r < problem.RowCount; ++r) problem.Columns[random() % columns].push_back(r);
-        for (auto& rows : problem.Columns) {
-            std::sort(rows.begin(), rows.end());
-            rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-        }
+        const TCoverProblem problem = RandomCoverProblem(random, {3, 14, 3, 14, 5, 4});
+        const int columns = static_cast<int>(problem.Columns.size());
         std::vector<signed char> state(columns, 0);
         for (int c = 0; c < columns; ++c) {
             const unsigned pick = random() % 8;

@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "MinimiseTestSupport.h"
 #include "minimise/CoverLocalSearch.h"
 #include "minimise/ExactCover.h"
 #include "minimise/LpCover.h"
@@ -31,23 +32,7 @@ std::int64_t BruteCover(const TCoverProblem& problem)
 
 TCoverProblem RandomProblem(std::mt19937& random)
 {
-    TCoverProblem problem;
-    problem.RowCount = 4 + static_cast<int>(random() % 12);
-    const int columns = 4 + static_cast<int>(random() % 13);
-    for (int c = 0; c < columns; ++c) {
-        std::vector<int> rows;
-        for (int r = 0; r < problem.RowCount; ++r)
-            if (random() % 4 == 0) rows.push_back(r);
-        problem.Columns.push_back(rows);
-        problem.Costs.push_back(1 + static_cast<int>(random() % 5));
-    }
-    // Every row coverable.
-    for (int r = 0; r < problem.RowCount; ++r) problem.Columns[random() % columns].push_back(r);
-    for (auto& rows : problem.Columns) {
-        std::sort(rows.begin(), rows.end());
-        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    }
-    return problem;
+    return RandomCoverProblem(random, {4, 12, 4, 13, 4, 5});
 }
 
 std::string CoverFault(const TCoverProblem& problem, const TCoverSolution& solution)
@@ -125,20 +110,7 @@ TEST(ExactCoverTest, ANodeLimitLeavesATrueBound)
     for (int trial = 0; trial < 40; ++trial) {
         // Too large for every subset, hard enough to need some nodes: the
         // minimum is the uncut search's (proven against every subset above).
-        TCoverProblem problem;
-        problem.RowCount = 40;
-        for (int c = 0; c < 60; ++c) {
-            std::vector<int> rows;
-            for (int r = 0; r < problem.RowCount; ++r)
-                if (random() % 8 == 0) rows.push_back(r);
-            problem.Columns.push_back(rows);
-            problem.Costs.push_back(1 + static_cast<int>(random() % 3));
-        }
-        for (int r = 0; r < problem.RowCount; ++r) {
-            std::vector<int>& rows = problem.Columns[random() % problem.Columns.size()];
-            if (std::find(rows.begin(), rows.end(), r) == rows.end()) rows.push_back(r);
-            std::sort(rows.begin(), rows.end());
-        }
+        const TCoverProblem problem = RandomCoverProblem(random, {40, 1, 60, 1, 8, 3});
         const TCoverSolution whole = SolveCoverWithLp(problem, {}, TSearchControl{});
         ASSERT_TRUE(whole.Proven);
         const std::int64_t best = whole.Cost;
@@ -255,22 +227,7 @@ TEST(ExactCoverTest, RandomProblemsAgainstEverySubset)
 {
     std::mt19937 random(5);
     for (int trial = 0; trial < 300; ++trial) {
-        TCoverProblem problem;
-        problem.RowCount = 4 + static_cast<int>(random() % 12);
-        const int columns = 4 + static_cast<int>(random() % 13);
-        for (int c = 0; c < columns; ++c) {
-            std::vector<int> rows;
-            for (int r = 0; r < problem.RowCount; ++r)
-                if (random() % 4 == 0) rows.push_back(r);
-            problem.Columns.push_back(rows);
-            problem.Costs.push_back(1 + static_cast<int>(random() % 5));
-        }
-        // Every row coverable.
-        for (int r = 0; r < problem.RowCount; ++r) problem.Columns[random() % columns].push_back(r);
-        for (auto& rows : problem.Columns) {
-            std::sort(rows.begin(), rows.end());
-            rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-        }
+        const TCoverProblem problem = RandomProblem(random);
         const TCoverSolution solution = SolveCover(problem, TSearchControl{});
         ASSERT_TRUE(solution.Proven);
         ASSERT_EQ(solution.Cost, BruteCover(problem)) << "trial " << trial;

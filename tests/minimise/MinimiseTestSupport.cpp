@@ -167,3 +167,23 @@ std::string CheckPrimeIrredundant(const TWords& words, int n, const std::vector<
     }
     return "";
 }
+
+TCoverProblem RandomCoverProblem(std::mt19937& random, const TCoverShape& shape)
+{
+    TCoverProblem problem;
+    problem.RowCount = shape.LeastRows + static_cast<int>(random() % shape.RowSpread);
+    const int columns = shape.LeastColumns + static_cast<int>(random() % shape.ColumnSpread);
+    for (int c = 0; c < columns; ++c) {
+        std::vector<int> rows;
+        for (int r = 0; r < problem.RowCount; ++r)
+            if (random() % shape.OneIn == 0) rows.push_back(r);
+        problem.Columns.push_back(rows);
+        problem.Costs.push_back(1 + static_cast<int>(random() % shape.MaxCost));
+    }
+    for (int r = 0; r < problem.RowCount; ++r) problem.Columns[random() % columns].push_back(r);
+    for (auto& rows : problem.Columns) {
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    }
+    return problem;
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/Cube.h"
+#include "minimise/ExactCover.h"
 
 using TWords = std::vector<std::uint64_t>;
 
@@ -38,3 +39,11 @@ std::int64_t CoverCost(const std::vector<TCube>& cover);
 // operations above.
 std::string CheckPrimeIrredundant(const TWords& words, int n, const std::vector<TCube>& cover);
 std::string CubeText(const TCube& cube);
+
+// A random set cover: LeastRows + (0..RowSpread-1) rows, as many columns
+// likewise, each row in a column with probability 1/OneIn, costs 1..MaxCost,
+// and every row in at least one column.
+struct TCoverShape {
+    int LeastRows, RowSpread, LeastColumns, ColumnSpread, OneIn, MaxCost;
+};
+TCoverProblem RandomCoverProblem(std::mt19937& random, const TCoverShape& shape);
