@@ -19,6 +19,7 @@
 #include "StringGrid.h"
 #include "table/TruthTable.h"
 #include "TruthTableModel.h"
+#include "MainWindowFixture.h"
 #include "frmKestravinMain.h"
 
 #include <QFile>
@@ -73,30 +74,8 @@ QString Letters(char last, const char* joiner)
 
 }  // namespace
 
-class TAnalysisWindowStateTest : public QObject {
+class TAnalysisWindowStateTest : public TMainWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TfrmMain> W;
-
-    TAnalysisWindow* Open()
-    {
-        QTest::mouseClick(W->btnAnalysis, Qt::LeftButton);
-        TAnalysisWindow* window = W->AnalysisWindow();
-        window->resize(700, 600);
-        return window;
-    }
-
-    void Build(const QString& text)
-    {
-        W->edExpression->setText(text);
-        QTest::mouseClick(W->btnCalculate, Qt::LeftButton, {}, QPoint(5, 11));
-    }
-
-    TAnalysisWindow* OpenOn(const QString& text)
-    {
-        Build(text);
-        return Open();
-    }
 
     static void WaitIdle(TFormPanel* panel) { QTRY_VERIFY_WITH_TIMEOUT(!panel->IsBusy(), 20000); }
 
@@ -117,15 +96,6 @@ class TAnalysisWindowStateTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        W = std::make_unique<TfrmMain>();
-        W->show();
-        QVERIFY(QTest::qWaitForWindowExposed(W.get()));
-    }
-
-    void cleanup() { W.reset(); }
-
     // A filter that no longer fits the next function is cleared with a note,
     // and the list is the new function's.
     void rowFilterThatNoLongerFitsIsDroppedQuietly_data()

@@ -29,6 +29,7 @@
 #include "analysis/ValueVector.h"
 #include "WhenModal.h"
 #include "analysis/Zhegalkin.h"
+#include "MainWindowFixture.h"
 #include "frmKestravinMain.h"
 
 #include <QClipboard>
@@ -96,31 +97,8 @@ TShownError WhenErrorBox(TField* field, const std::function<void()>& action)
 
 }  // namespace
 
-class TAnalysisWindowTest : public QObject {
+class TAnalysisWindowTest : public TMainWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TfrmMain> W;
-
-    TAnalysisWindow* Open()
-    {
-        QTest::mouseClick(W->btnAnalysis, Qt::LeftButton);
-        TAnalysisWindow* window = W->AnalysisWindow();
-        if (window)
-            window->resize(700, 600);
-        return window;
-    }
-
-    void Build(const QString& text)
-    {
-        W->edExpression->setText(text);
-        QTest::mouseClick(W->btnCalculate, Qt::LeftButton, {}, QPoint(5, 11));
-    }
-
-    TAnalysisWindow* OpenOn(const QString& text)
-    {
-        Build(text);
-        return Open();
-    }
 
     static void WaitIdle(TFormPanel* panel)
     {
@@ -128,15 +106,6 @@ class TAnalysisWindowTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        W = std::make_unique<TfrmMain>();
-        W->show();
-        QVERIFY(QTest::qWaitForWindowExposed(W.get()));
-    }
-
-    void cleanup() { W.reset(); }
-
     void buttonIsAlwaysEnabledAndOpensOnNoFunction()
     {
         QVERIFY(W->btnAnalysis->isEnabled());

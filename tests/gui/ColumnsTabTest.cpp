@@ -7,6 +7,7 @@
 #include "ColumnsTab.h"
 #include "ExpressionEdit.h"
 #include "StringGrid.h"
+#include "MainWindowFixture.h"
 #include "frmKestravinMain.h"
 #include "engine/BitwiseParser.h"
 
@@ -39,19 +40,15 @@ bool EngineValue(const QString& header, const QString& letters, std::uint64_t ro
 
 }  // namespace
 
-class TColumnsTabTest : public QObject {
+class TColumnsTabTest : public TMainWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TfrmMain> W;
 
     TColumnsTab* OpenOn(const QString& text, bool digits = true)
     {
         W->edExpression->setText(text);
         (digits ? W->OneZeroCalculate : W->TrueFalseCalculate)->setChecked(true);
         QTest::mouseClick(W->btnCalculate, Qt::LeftButton, {}, QPoint(5, 11));
-        QTest::mouseClick(W->btnAnalysis, Qt::LeftButton);
-        TAnalysisWindow* window = W->AnalysisWindow();
-        window->resize(800, 600);
+        TAnalysisWindow* window = Open(800);
         TColumnsTab* tab = nullptr;
         for (int i = 0; i < window->Tabs->count() && !tab; ++i)
             tab = dynamic_cast<TColumnsTab*>(window->Tabs->widget(i));
@@ -71,15 +68,6 @@ class TColumnsTabTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        W = std::make_unique<TfrmMain>();
-        W->show();
-        QVERIFY(QTest::qWaitForWindowExposed(W.get()));
-    }
-
-    void cleanup() { W.reset(); }
-
     void schoolTableOnTheMainGrid()
     {
         TColumnsTab* tab = OpenOn(QStringLiteral("A&!B | !(A^C)&!B"));

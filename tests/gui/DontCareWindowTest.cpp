@@ -14,6 +14,7 @@
 #include "SolutionTab.h"
 #include "WhenModal.h"
 #include "analysis/FormWriter.h"
+#include "MainWindowFixture.h"
 #include "frmKestravinMain.h"
 #include "minimise/Minimizer.h"
 #include "solutions/KarnaughDrawing.h"
@@ -68,19 +69,8 @@ const QLabel* DefinedOnlyNote(const QWidget* tab)
 
 }  // namespace
 
-class TDontCareWindowTest : public QObject {
+class TDontCareWindowTest : public TMainWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TfrmMain> W;
-
-    TAnalysisWindow* Open()
-    {
-        QTest::mouseClick(W->btnAnalysis, Qt::LeftButton);
-        TAnalysisWindow* window = W->AnalysisWindow();
-        if (window)
-            window->resize(700, 600);
-        return window;
-    }
 
     static TAnalysisWindow* Analyse(TAnalysisWindow* window, const QString& text)
     {
@@ -98,15 +88,6 @@ class TDontCareWindowTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        W = std::make_unique<TfrmMain>();
-        W->show();
-        QVERIFY(QTest::qWaitForWindowExposed(W.get()));
-    }
-
-    void cleanup() { W.reset(); }
-
     void vectorWithDontCaresThroughTheField()
     {
         TAnalysisWindow* window = Analyse(Open(), kVector);

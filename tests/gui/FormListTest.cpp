@@ -10,6 +10,7 @@
 #include "minimise/CoverEnumerator.h"
 #include "table/ByteSink.h"
 #include "table/TruthTable.h"
+#include "MainWindowFixture.h"
 #include "frmKestravinMain.h"
 
 #include <QClipboard>
@@ -87,16 +88,12 @@ QString Copied(TFormList* list)
 
 }  // namespace
 
-class TFormListTest : public QObject {
+class TFormListTest : public TMainWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TfrmMain> W;
 
     TAnalysisWindow* OpenOn(const QString& input, bool textbook = false)
     {
-        QTest::mouseClick(W->btnAnalysis, Qt::LeftButton);
-        TAnalysisWindow* window = W->AnalysisWindow();
-        window->resize(700, 600);
+        TAnalysisWindow* window = Open();
         window->SetTextbookSyntax(textbook);
         window->edVector->setText(input);
         window->AnalyseVector();
@@ -110,15 +107,6 @@ class TFormListTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        W = std::make_unique<TfrmMain>();
-        W->show();
-        QVERIFY(QTest::qWaitForWindowExposed(W.get()));
-    }
-
-    void cleanup() { W.reset(); }
-
     // Σ(0,1,2,5,6,7): two minimal DNFs and five тупиковые, in the function's
     // own names; every list is the core's, and Copy puts it on the clipboard
     // in the window's notation, one form a line.

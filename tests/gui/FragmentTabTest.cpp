@@ -5,6 +5,7 @@
 #include "ExpressionEdit.h"
 #include "FieldEdit.h"
 #include "FragmentTab.h"
+#include "MainWindowFixture.h"
 #include "frmKestravinMain.h"
 #include "school/FragmentMatcher.h"
 #include "table/TruthTable.h"
@@ -30,18 +31,12 @@ const char* const kSample = "!(!W|Y)|X|!Z";
 
 }  // namespace
 
-class TFragmentTabTest : public QObject {
+class TFragmentTabTest : public TMainWindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TfrmMain> W;
 
     TFragmentTab* OpenOn(const QString& expression)
     {
-        W->edExpression->setText(expression);
-        QTest::mouseClick(W->btnCalculate, Qt::LeftButton, {}, QPoint(5, 11));
-        QTest::mouseClick(W->btnAnalysis, Qt::LeftButton);
-        TAnalysisWindow* window = W->AnalysisWindow();
-        window->resize(900, 600);
+        TAnalysisWindow* window = TMainWindowFixture::OpenOn(expression, 900);
         auto* tab = static_cast<TFragmentTab*>(window->Tabs->findChild<QWidget*>(QStringLiteral("FragmentTab")));
         window->Tabs->setCurrentWidget(tab);
         if (!QTest::qWaitForWindowActive(window))
@@ -83,15 +78,6 @@ class TFragmentTabTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        W = std::make_unique<TfrmMain>();
-        W->show();
-        QVERIFY(QTest::qWaitForWindowExposed(W.get()));
-    }
-
-    void cleanup() { W.reset(); }
-
     void typedFragmentGivesTheAnswer()
     {
         TFragmentTab* tab = OpenOn(QString::fromLatin1(kSample));

@@ -11,6 +11,7 @@
 #include "SolutionTab.h"
 #include "WhenModal.h"
 #include "ExpressionEdit.h"
+#include "MainWindowFixture.h"
 #include "frmKestravinMain.h"
 #include "minimise/SearchControl.h"
 #include "solutions/Solutions.h"
@@ -72,20 +73,10 @@ QByteArray ReadAll(const QString& path)
 
 }  // namespace
 
-class TSolutionTabTest : public QObject {
+class TSolutionTabTest : public TMainWindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TfrmMain> W;
-
-    TAnalysisWindow* OpenOn(const QString& text)
-    {
-        W->edExpression->setText(text);
-        QTest::mouseClick(W->btnCalculate, Qt::LeftButton, {}, QPoint(5, 11));
-        QTest::mouseClick(W->btnAnalysis, Qt::LeftButton);
-        TAnalysisWindow* window = W->AnalysisWindow();
-        window->resize(800, 600);
-        return window;
-    }
+    TAnalysisWindow* OpenOn(const QString& text) { return TMainWindowFixture::OpenOn(text, 800); }
 
     // The window's report written to path: 1 written, 0 not, -1 not ended within the wait.
     static int SaveReport(TAnalysisWindow* window, const QString& path, int milliseconds = 60000)
@@ -114,15 +105,6 @@ class TSolutionTabTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        W = std::make_unique<TfrmMain>();
-        W->show();
-        QVERIFY(QTest::qWaitForWindowExposed(W.get()));
-    }
-
-    void cleanup() { W.reset(); }
-
     // A textbook formula's working in its own names, in the tab as in the core's document.
     void textbookFormulaKeepsItsNames()
     {

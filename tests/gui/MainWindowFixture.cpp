@@ -1,0 +1,37 @@
+#include "MainWindowFixture.h"
+
+#include "AnalysisWindow.h"
+#include "ExpressionEdit.h"
+
+#include <QTest>
+#include <QToolButton>
+
+void TMainWindowFixture::Build(const QString& text)
+{
+    W->edExpression->setText(text);
+    QTest::mouseClick(W->btnCalculate, Qt::LeftButton, {}, QPoint(5, 11));
+}
+
+TAnalysisWindow* TMainWindowFixture::Open(int width)
+{
+    QTest::mouseClick(W->btnAnalysis, Qt::LeftButton);
+    TAnalysisWindow* window = W->AnalysisWindow();
+    if (window)
+        window->resize(width, 600);
+    return window;
+}
+
+TAnalysisWindow* TMainWindowFixture::OpenOn(const QString& text, int width)
+{
+    Build(text);
+    return Open(width);
+}
+
+void TMainWindowFixture::init()
+{
+    W = std::make_unique<TfrmMain>();
+    W->show();
+    QVERIFY(QTest::qWaitForWindowExposed(W.get()));
+}
+
+void TMainWindowFixture::cleanup() { W.reset(); }
