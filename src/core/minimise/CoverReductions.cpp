@@ -47,17 +47,13 @@ bool TCoverReducer::Reduce(std::vector<signed char>& state, std::vector<std::pai
         changed = false;
         if (tick) tick(true);
         Refresh(state);
+        // A column chosen here kills every row it is in, so the lists of
+        // the rows still alive stay exact through this loop.
         for (int r = 0; r < rows; ++r) {
             if (!FRowAlive[r]) continue;
-            int only = -1, count = 0;
-            for (int c : FColumnsOf[r])
-                if (state[c] == 0) {
-                    only = c;
-                    ++count;
-                }
-            if (count == 0) return false;
-            if (count == 1) {
-                choose(only);
+            if (FLiveColumns[r].empty()) return false;
+            if (FLiveColumns[r].size() == 1) {
+                choose(FLiveColumns[r][0]);
                 changed = true;
             }
         }
