@@ -4,19 +4,23 @@
 #   --bench  also npm, for bench/espresso/build-espresso.sh (the Espresso comparison)
 set -euo pipefail
 
+# Each one is needed by name: what another of them pulls in (libgtest-dev, the Qt tools,
+# plugins, OpenGL and print support, DejaVu's core fonts, libbz2-dev, the LaTeX base) is left
+# to apt, so that taking any line away fails CI. CLP's pkg-config file names -lz, which no
+# package of the list pulls in: hence zlib1g-dev.
 packages=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev qt6-svg-dev libqt6printsupport6
+  qt6-base-dev qt6-translations-l10n qt6-svg-dev
   xvfb xauth xdotool xclip x11-utils
-  fonts-dejavu-core fonts-dejavu-extra hyperfine
+  fonts-dejavu-extra hyperfine
   python3-sympy
   desktop-file-utils appstream help2man
   libxbyak-dev
-  coinor-libclp-dev
+  coinor-libclp-dev zlib1g-dev
   chktex libxml2-utils
-  texlive-latex-recommended texlive-lang-cyrillic texlive-pictures cm-super-minimal
+  texlive-lang-cyrillic texlive-pictures cm-super-minimal
 )
 for arg in "$@"; do
   case "$arg" in
