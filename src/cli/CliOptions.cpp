@@ -28,7 +28,8 @@
     "       kestravin-cli --where 1|0 [--digits] [--format FORMAT] [--encoding utf-8|cp1251] [--] EXPRESSION\n" \
     "       kestravin-cli --match-fragment [--repeats] [--fillings] [--] FRAGMENT EXPRESSION\n" \
     "       kestravin-cli --help\n" \
-    "Every command also takes -o FILE, and every one but --eval --syntax kestravin|textbook.\n"
+    "       kestravin-cli --count|--where 1|--steps system --syntax exam|textbook [--] SYSTEM\n" \
+    "Every command also takes -o FILE, and every one but --eval --syntax kestravin|textbook|exam.\n"
 
 const char* const CliSynopsis = KESTRAVIN_CLI_SYNOPSIS;
 
@@ -284,9 +285,10 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
         } else if (isOption(arg, "--steps")) {
             setCommand(TCliOptions::ccSteps);
             const std::string topic = valueOf(i, "--steps", "a TOPIC");
-            if (!ParseSolutionTopic(topic, options.StepsTopic))
+            options.SystemSteps = topic == "system";
+            if (!options.SystemSteps && !ParseSolutionTopic(topic, options.StepsTopic))
                 throw ECliUsageError("unknown topic '" + topic + "' (pdnf, pcnf, anf-triangle, anf-coefficients, "
-                                     "anf-pdnf, post, fictitious, minimise or equivalent)");
+                                     "anf-pdnf, post, fictitious, minimise, equivalent or system)");
         } else if (arg == "-o" || isOption(arg, "--output")) {
             options.OutputPath = valueOf(i, arg == "-o" ? "-o" : "--output", "a FILE");
             if (options.OutputPath.empty()) throw ECliUsageError(arg + " needs a FILE");
@@ -296,17 +298,18 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
             tableOptionGiven = true;
         } else if (isOption(arg, "--syntax")) {
             // The textbook notation: its own block, as it reaches every command.
-            const std::string name = valueOf(i, "--syntax", "kestravin or textbook");
+            const std::string name = valueOf(i, "--syntax", "kestravin, textbook or exam");
             if (name == "kestravin") options.Syntax = TCliSyntax::Kestravin;
             else if (name == "textbook") options.Syntax = TCliSyntax::Textbook;
-            else throw ECliUsageError("unknown syntax '" + name + "' (kestravin or textbook)");
+            else if (name == "exam") options.Syntax = TCliSyntax::Exam;
+            else throw ECliUsageError("unknown syntax '" + name + "' (kestravin, textbook or exam)");
         } else {
             throw ECliUsageError("unknown option '" + arg + "' (put -- before an expression that begins with -)");
         }
     }
-    if (options.Syntax == TCliSyntax::Textbook) {
+    if (IsTextbookSyntax(options.Syntax)) {
         if (options.Command == TCliOptions::ccEval)
-            throw ECliUsageError("--eval takes the engine's statements, not --syntax textbook");
+            throw ECliUsageError("--eval takes the engine's statements, not --syntax textbook or exam");
         if (!notationGiven) options.Notation = TNotation::Textbook;
     }
     if (options.Command == TCliOptions::ccReport) {
@@ -334,6 +337,16 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
     } else if (notationGiven) {
         if (!ParseNotation(notationName, options.Notation))
             throw ECliUsageError("unknown notation '" + notationName + "' (kestravin, unicode, latex or textbook)");
+    }
+    if (steps && options.SystemSteps) {
+        if (!IsTextbookSyntax(options.Syntax))
+            throw ECliUsageError("--steps system takes a SYSTEM in --syntax textbook or exam");
+        if (timeLimitGiven) throw ECliUsageError("--time-limit applies to --form mdnf and mcnf and --steps minimise only");
+        if (notationGiven) throw ECliUsageError("--notation does not apply to --steps system");
+        if (tableOptionGiven) throw ECliUsageError("--digits, --comma, --encoding and --columns apply to the table only");
+        if (options.Operands.size() != 1)
+            throw ECliUsageError("--steps system takes one SYSTEM, " + std::to_string(options.Operands.size()) + " given");
+        return options;
     }
     if (steps) {
         const TSolutionTopic topic = options.StepsTopic;

@@ -1,0 +1,49 @@
+#include "table/SystemCount.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "table/BitSliceEvaluator.h"
+
+namespace {
+
+// Where a table is the other way, the diagram gives up early: 2 million nodes, 40 MB.
+constexpr int kNodesBeforeTable = 2000000;
+constexpr int kTableVariables = 26;
+
+}  // namespace
+
+TSolutionCount CountSolutions(const TTextbookFunction& function)
+{
+    const int n = static_cast<int>(function.Variables.size());
+    if (function.Kind != TTextbookKind::Formula) {
+        const std::string digits = TextbookDigits(function);
+        return static_cast<TSolutionCount>(std::count(digits.begin(), digits.end(), '1'));
+    }
+    try {
+        return TBddEvaluator(function.Program, n, function.FirstUse,
+                             n <= kTableVariables ? kNodesBeforeTable : TBddEvaluator::DefaultMaxNodes)
+            .Count();
+    } catch (const std::length_error&) {
+        if (n > kTableVariables) throw;
+    }
+    std::string letters;
+    for (int j = 0; j < n; ++j) letters += static_cast<char>('A' + j);
+    return TBitSliceEvaluator(function.Program, letters).Count();
+}
+
+TSystemCount CountSystem(std::string_view text, TTextbookOptions options)
+{
+    TSystemCount result;
+    options.MaxVariables = SystemMaxVariables;
+    try {
+        result.Function = ParseTextbook(text, options);
+    } catch (const ETextbookError& e) {
+        result.Message = e.what();
+        result.SelStart = e.Position;
+        return result;
+    }
+    result.Accepted = true;
+    result.Solutions = CountSolutions(result.Function);
+    return result;
+}

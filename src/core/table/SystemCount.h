@@ -1,0 +1,27 @@
+// The number of solutions of a system of equations in the textbook notation
+// (or of a formula: the system F = 1), exact, up to 64 variables: the decision
+// diagram of its code, or where that grows too large at up to 26 variables,
+// the count of its table's column.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/TextbookParser.h"
+#include "table/BddEvaluator.h"
+
+struct TSystemCount {
+    bool Accepted = false;
+    std::string Message;  // a refusal: the parser's message
+    int SelStart = 0;     // and its caret
+    TTextbookFunction Function;
+    TSolutionCount Solutions = 0;
+};
+
+// options.MaxVariables is taken as SystemMaxVariables. A list or a vector is
+// counted from its rows. Raises std::length_error where past 26 variables the
+// diagram outgrows its memory.
+TSystemCount CountSystem(std::string_view text, TTextbookOptions options);
+
+// The count of a parsed formula or system, as CountSystem makes it.
+TSolutionCount CountSolutions(const TTextbookFunction& function);
