@@ -282,6 +282,11 @@ TEllipsisExpansion TExpander::Run()
         const TOperatorToken before = OperatorEndingAt(leftOp), after = OperatorAt(rightOp);
         const bool binaryBefore = before.Length && before.Level > kEquationLevel;
         const bool binaryAfter = after.Length && after.Level > kEquationLevel;
+        const auto bare = [&](int at) { return at <= 0 || at >= Size() || IsSeparator(At(at)) || IsSeparator(At(at - 1)); };
+        if (binaryBefore && !after.Length && bare(rightOp))
+            Refuse(e, "после «…» нет последнего члена ряда: напишите, чем ряд кончается, например … ∧ (x9 → x10).");
+        if (binaryAfter && !before.Length && bare(leftOp))
+            Refuse(e, "перед «…» нет члена ряда: ряд пишется первым членом, «…» и последним членом.");
         if (binaryBefore != binaryAfter || (binaryBefore && before.Kind != after.Kind))
             Refuse(e, "по обе стороны от «…» должен стоять один и тот же знак операции (например, ∧ … ∧) или "
                       "не стоять никакого (уравнения одно за другим).");

@@ -657,7 +657,7 @@ void TFormulaParser::RefuseJuxtaposition(int at, bool blank)
                    " ∧ " + right + ".");
 }
 
-[[noreturn]] void RefuseCharacter(TScanner& s, bool operandExpected)
+[[noreturn]] void RefuseCharacter(TScanner& s, bool operandExpected, bool exam)
 {
     const int at = s.Char();
     const char32_t c = s.Peek();
@@ -675,6 +675,22 @@ void TFormulaParser::RefuseJuxtaposition(int at, bool blank)
         Refuse(at, "запятая допустима только в списке номеров Σ(…) и в приставке f(x, y) =.");
     if (c == 0x03A3 || c == 0x2211 || c == 0x03A0 || c == 0x220F)
         Refuse(at, "список номеров " + Utf8(c) + "(…) — это вся запись функции, а не операнд формулы.");
+    {
+        // The exam's words, outside its convention.
+        std::u32string word;
+        TScanner look = s;
+        for (char32_t w = look.Peek(); !look.AtEnd() && w >= 0x0400 && w <= 0x04FF; w = look.Peek()) {
+            word += w >= 0x0430 && w <= 0x044F ? w - 0x20 : w;
+            look.Next();
+        }
+        if (exam && (word == U"И" || word == U"ИЛИ"))
+            Refuse(at, "ожидался операнд — переменная, 0, 1 или формула в скобках, а не слово " +
+                           Quoted(std::string(CharacterSlice(s.Text().substr(s.Byte()), 0, word.size()))) + ".");
+        if (!exam && (word == U"НЕ" || word == U"И" || word == U"ИЛИ"))
+            Refuse(at, "слово " + Quoted(std::string(CharacterSlice(s.Text().substr(s.Byte()), 0, word.size()))) +
+                           " — операция только в записи экзамена; в учебной записи пишется " +
+                           (word == U"НЕ" ? "¬" : word == U"И" ? "∧" : "∨") + ".");
+    }
     if (const char latin = LatinLookAlike(c))
         Refuse(at, "буква " + Quoted(Utf8(c)) + " — кириллическая; в формуле нужна латинская " +
                        Quoted(std::string(1, latin)) + ".");
@@ -702,7 +718,7 @@ void TFormulaParser::Operand()
         S.SkipBlanks();
         const char32_t c = S.Peek();
         const int at = S.Char();
-        if (S.AtEnd()) RefuseCharacter(S, true);
+        if (S.AtEnd()) RefuseCharacter(S, true, FOptions.Exam);
         if (const int word = c >= 0x0400 && c <= 0x04FF ? ExamWord(U"НЕ") : 0) {
             for (int k = 0; k < word; ++k) {
                 S.Peek();
@@ -746,7 +762,7 @@ void TFormulaParser::Operand()
                          at, at + 1};
             bool barred = false;
             for (char32_t m = S.Peek(); IsCombiningMark(m) && !S.AtEnd(); m = S.Peek()) {
-                if (!IsNegationMark(m)) RefuseCharacter(S, false);
+                if (!IsNegationMark(m)) RefuseCharacter(S, false, FOptions.Exam);
                 barred = true;
                 S.Next();
             }
@@ -754,7 +770,7 @@ void TFormulaParser::Operand()
             FinishOperand(value);
             return;
         }
-        RefuseCharacter(S, true);
+        RefuseCharacter(S, true, FOptions.Exam);
     }
 }
 
@@ -852,7 +868,7 @@ bool TFormulaParser::Operator()
         value.SpanEnd = S.Char();
         bool barred = false;
         for (char32_t m = S.Peek(); IsCombiningMark(m) && !S.AtEnd(); m = S.Peek()) {
-            if (!IsNegationMark(m)) RefuseCharacter(S, false);
+            if (!IsNegationMark(m)) RefuseCharacter(S, false, FOptions.Exam);
             barred = true;
             S.Next();
         }
@@ -885,7 +901,7 @@ bool TFormulaParser::Operator()
         }
         break;
     }
-    if (op == opOpen) RefuseCharacter(S, false);
+    if (op == opOpen) RefuseCharacter(S, false, FOptions.Exam);
     if (length == 1)
         S.Next();
     else
