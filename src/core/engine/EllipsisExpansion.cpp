@@ -315,21 +315,30 @@ TEllipsisExpansion TExpander::Run()
             Refuse(e, "члены " + firstText + " и " + lastText + " по сторонам «…» различаются не только номерами "
                       "переменных: ряд не раскрыть.");
         std::vector<long long> d;
-        long long n = 0;
-        bool unit = true;
+        bool moves = false;
         for (std::size_t k = 0; k < first.Indices.size(); ++k) {
             d.push_back(last.Indices[k].Value - first.Indices[k].Value);
-            if (!d.back()) continue;
-            if (n && std::llabs(d.back()) != n) unit = false;
-            n = std::llabs(d.back());
+            moves |= d.back() != 0;
         }
-        if (!n)
-            Refuse(e, "члены по сторонам «…» одинаковы (" + firstText + "): раскрывать нечего.");
-        // The term before the first, where it has the same skeleton, gives the step.
-        std::vector<long long> priorSteps;
-        long long priorCount = 0;
-        {
-            int end = SkipSpacesBack(first.Start);
+        if (!moves) Refuse(e, "члены по сторонам «…» одинаковы (" + firstText + "): раскрывать нечего.");
+        // The number of steps that takes first to last by steps, or 0.
+        const auto fit = [&](const std::vector<long long>& steps) -> long long {
+            long long ratio = 0;
+            bool any = false;
+            for (std::size_t k = 0; k < d.size(); ++k) {
+                if (steps[k] == 0) {
+                    if (d[k] != 0) return 0;
+                    continue;
+                }
+                any = true;
+                if (d[k] % steps[k] != 0 || d[k] / steps[k] <= 0 || (ratio && d[k] / steps[k] != ratio)) return 0;
+                ratio = d[k] / steps[k];
+            }
+            return any ? ratio : 0;
+        };
+        // The term of the same run before t, linked to it by the run's operator or a separator.
+        const auto termBefore = [&](const TTerm& t, TTerm& prior) {
+            int end = SkipSpacesBack(t.Start);
             bool linked = false;
             if (binaryBefore) {
                 const TOperatorToken op = OperatorEndingAt(end);
@@ -340,55 +349,52 @@ TEllipsisExpansion TExpander::Run()
                     linked |= IsSeparator(At(--end));
                 linked = linked && end > 0;
             }
-            if (linked) {
-                const TTerm prior = TermBefore(end, level);
-                if (prior.Start < prior.End && prior.Skeleton == first.Skeleton && prior.Start >= copied) {
-                    long long ratio = 0;
-                    bool fits = true, moves = false;
-                    for (std::size_t k = 0; k < first.Indices.size(); ++k) {
-                        const long long s = first.Indices[k].Value - prior.Indices[k].Value;
-                        priorSteps.push_back(s);
-                        moves |= s != 0;
-                        if (s == 0) {
-                            fits &= d[k] == 0;
-                        } else if (d[k] % s != 0 || d[k] / s <= 0 || (ratio && d[k] / s != ratio)) {
-                            fits = false;
-                        } else {
-                            ratio = d[k] / s;
-                        }
-                    }
-                    if (fits && moves) priorCount = ratio;
-                }
-            }
-        }
-        std::vector<long long> steps;
-        long long count = 0;
-        std::vector<long long> unitSteps;
-        for (long long v : d) unitSteps.push_back(v > 0 ? 1 : v < 0 ? -1 : 0);
-        const bool priorDiffers = priorCount && priorSteps != unitSteps;
-        auto sample = [&](const std::vector<long long>& s, long long c) {
+            if (!linked) return false;
+            prior = TermBefore(end, level);
+            return prior.Start < prior.End && prior.Skeleton == first.Skeleton && prior.Start >= copied;
+        };
+        const auto stepsBetween = [](const TTerm& a, const TTerm& b) {
+            std::vector<long long> steps;
+            for (std::size_t k = 0; k < a.Indices.size(); ++k) steps.push_back(b.Indices[k].Value - a.Indices[k].Value);
+            return steps;
+        };
+        const auto sample = [&](const std::vector<long long>& steps, long long c) {
             const std::string joiner = binaryBefore ? " " + Utf8(leftOp - before.Length, leftOp) + " " : "; ";
             std::vector<std::string> shown;
-            for (long long t = 0; t <= std::min<long long>(c, 2); ++t) shown.push_back(Generated(first, s, t, e));
+            for (long long t = 0; t <= std::min<long long>(c, 2); ++t) shown.push_back(Generated(first, steps, t, e));
             std::string text = Joined(shown, joiner);
             if (c > 2) text += joiner + "…";
             return text + " (число членов: " + std::to_string(c + 1) + ")";
         };
-        if (unit && priorDiffers)
-            Refuse(e, "ряд с «…» читается по-разному: " + sample(unitSteps, n) + " или " +
-                          sample(priorSteps, priorCount) + "; напишите члены так, чтобы шаг был один.");
-        if (priorDiffers) {
-            steps = priorSteps;
-            count = priorCount;
-        } else if (unit) {
-            steps = unitSteps;
-            count = n;
-        } else {
-            std::string moves;
-            for (std::size_t k = 0; k < d.size(); ++k)
-                if (d[k]) moves += (moves.empty() ? "" : ", ") + std::to_string(d[k]);
-            Refuse(e, "номера от " + firstText + " до " + lastText + " меняются на разное число (" + moves +
-                          "): не ясно, какие члены стоят между; напишите ещё второй член ряда.");
+        std::vector<long long> steps;
+        long long count = 0;
+        TTerm prior, second;
+        if (termBefore(first, prior)) {
+            // The terms typed before the «…» show the step, where they agree on one.
+            steps = stepsBetween(prior, first);
+            count = fit(steps);
+            if (count && termBefore(prior, second)) {
+                const std::vector<long long> other = stepsBetween(second, prior);
+                if (other != steps && fit(other))
+                    Refuse(e, "ряд с «…» читается по-разному: " + sample(steps, count) + " или " +
+                                  sample(other, fit(other)) + "; напишите члены с одним шагом.");
+            }
+        }
+        if (!count) {
+            // By one step of the index that moves least, the others in proportion.
+            long long least = 0;
+            for (long long v : d)
+                if (v && (!least || std::llabs(v) < least)) least = std::llabs(v);
+            steps.clear();
+            for (long long v : d) steps.push_back(v % least == 0 ? v / least : 0);
+            count = fit(steps);
+        }
+        if (!count) {
+            std::string moved;
+            for (long long v : d)
+                if (v) moved += (moved.empty() ? "" : ", ") + std::to_string(v);
+            Refuse(e, "номера от " + firstText + " до " + lastText + " меняются на " + moved +
+                          ": шагом по одному их не пройти; напишите ещё второй член ряда.");
         }
         long long total = 0;
         for (const TEllipsisRun& run : FOut.Runs) total += run.Terms;

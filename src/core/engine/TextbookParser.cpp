@@ -439,6 +439,7 @@ public:
     std::vector<std::string> Names;
     std::vector<int> FirstPositions;
     bool System = false;  // an = or a separator was read
+    int SystemAt = 0;     // the first of them
     int Separators = 0;
 
 private:
@@ -486,10 +487,8 @@ int TFormulaParser::VariableId(const TVariableToken& token)
     if (static_cast<int>(Keys.size()) == FOptions.MaxVariables) {
         if (FOptions.MaxVariables == kMaxVariables)
             Refuse(token.Start, "переменная " + token.Name() + " — двадцать седьмая; в записи может быть не больше " +
-                                    std::to_string(kMaxVariables) + " переменных" +
-                                    (System ? " (число решений системы считается и для " +
-                                                  std::to_string(SystemMaxVariables) + ")."
-                                            : "."));
+                                    std::to_string(kMaxVariables) + " переменных (число решений считается и для " +
+                                    std::to_string(SystemMaxVariables) + ").");
         Refuse(token.Start, "переменная " + token.Name() + " — лишняя: в системе может быть не больше " +
                                 std::to_string(FOptions.MaxVariables) + " переменных.");
     }
@@ -820,6 +819,7 @@ bool TFormulaParser::Operator()
     if (blank && !InsideParentheses() &&
         (IsOperandStart(c) || (c >= 0x0400 && c <= 0x04FF && ExamWord(U"НЕ"))) &&
         S.Text().substr(blankFrom, S.Byte() - blankFrom).find_first_of("\n\r") != std::string_view::npos) {
+        if (!System) SystemAt = at;
         System = true;
         ++Separators;
         Binary(opSeparator, at);
@@ -843,6 +843,7 @@ bool TFormulaParser::Operator()
             Refuse(at, c == ';' ? std::string("«;» разделяет уравнения, а здесь не закрыта скобка.")
                                 : std::string("знак = стоит между частями уравнения, не в скобках; для "
                                               "равносильности внутри формулы напишите ≡."));
+        if (!System) SystemAt = at;
         System = true;
         S.Next();
         if (c == ';') {
@@ -1252,9 +1253,9 @@ TTextbookFunction ParseText(std::string_view utf8, const TTextbookOptions& optio
     formula.Parse();
     if (formula.System) {
         if (!r.FunctionName.empty())
-            throw ETextbookError("После приставки " + r.FunctionName + (r.NamedVariables ? "(…)" : "") +
-                                     " = пишется одна формула, а не система уравнений.",
-                                 0);
+            Refuse(formula.SystemAt, "после приставки " + r.FunctionName + (r.NamedVariables ? "(…)" : "") +
+                                         " = пишется одна формула, а не уравнение или система; для равносильности "
+                                         "напишите ≡.");
         r.Equations = formula.Separators + 1;
     }
     // Columns: the prefix's order, else natural order.
