@@ -36,10 +36,10 @@ void Start()
 {
     static bool started = false;
     if (started) return;
-    bdd_init(1000000, 100000);
+    // Small to start: the store grows as a diagram needs it, and a short run pays little for it.
+    bdd_init(10000, 10000);
     bdd_error_hook(OnError);
     bdd_gbc_hook(OnCollect);
-    bdd_setvarnum(kVariables);
     bdd_setcacheratio(8);
     started = true;
 }
@@ -95,6 +95,8 @@ TBddEvaluator::TBddEvaluator(const TBitwiseProgram& program, int variables, cons
     }
     const std::lock_guard<std::mutex> guard(Lock());
     Start();
+    // Variables only grow in number, each costing nodes of its own.
+    if (bdd_varnum() < variables) bdd_setvarnum(variables);
     // The limit counts every node the store holds; a diagram's own garbage is collected first.
     bdd_gbc();
     // A store grown past the limit by an earlier diagram keeps its size.
