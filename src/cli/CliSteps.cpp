@@ -12,6 +12,7 @@
 #include "solutions/SolutionWriter.h"
 #include "solutions/Solutions.h"
 #include "solutions/SystemSteps.h"
+#include "table/SystemCount.h"
 #include "analysis/Notation.h"
 #include "table/ByteSink.h"
 #include "table/TruthTable.h"
@@ -48,8 +49,13 @@ int RunStepsCommand(const TCliOptions& options, TByteSink& out, const std::funct
             reject("--steps system решает систему уравнений или формулу, а не список номеров или вектор значений.");
             return 1;
         }
-        const std::string text = WriteSolutions({SystemSteps(system, operand)}, options.StepsFormat,
-                                                options.StepsNotation);
+        std::string text;
+        try {
+            text = WriteSolutions({SystemSteps(system, operand)}, options.StepsFormat, options.StepsNotation);
+        } catch (const std::length_error&) {
+            reject(DiagramTooLarge);
+            return 1;
+        }
         out.Write(text.data(), text.size());
         return 0;
     }

@@ -127,4 +127,15 @@ TEST(SystemCount, RefusalsAndOtherCode)
     TBitwiseProgram constant;
     constant.Code.push_back({TOpCode::PushConst, 1});
     EXPECT_THROW(TBddEvaluator(constant, 1), std::invalid_argument);
+    // Pairs tested in the worst order outgrow a small store; the store serves the next diagram as before.
+    std::string pairs = "(x1 ∨ … ∨ x20 ∨ y1 ∨ … ∨ y20)";
+    for (int i = 1; i <= 20; ++i) pairs += " ∧ (x" + std::to_string(i) + " ≡ y" + std::to_string(i) + ")";
+    TTextbookOptions wide;
+    wide.MaxVariables = SystemMaxVariables;
+    const TTextbookFunction worst = ParseTextbook(pairs, wide);
+    EXPECT_THROW(TBddEvaluator(worst.Program, 40, worst.FirstUse, 20000), std::length_error);
+    EXPECT_EQ(DecimalOf(Count("(x1 → x2) ∧ … ∧ (x63 → x64)")), "65");
+    std::vector<int> paired;
+    for (int i = 0; i < 20; ++i) paired.insert(paired.end(), {i, 20 + i});
+    EXPECT_EQ(DecimalOf(TBddEvaluator(worst.Program, 40, paired).Count()), "1048575");
 }

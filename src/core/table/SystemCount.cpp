@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/EngineText.h"
 #include "table/BitSliceEvaluator.h"
 
 namespace {
@@ -12,6 +13,10 @@ constexpr int kNodesBeforeTable = 2000000;
 constexpr int kTableVariables = 26;
 
 }  // namespace
+
+const char* const DiagramTooLarge =
+    "Система слишком сложна для точного подсчёта: её диаграмма решений выросла больше 40 миллионов узлов. "
+    "Таблица истинности считает формулы до 26 переменных.";
 
 TSolutionCount CountSolutions(const TTextbookFunction& function)
 {
@@ -43,7 +48,13 @@ TSystemCount CountSystem(std::string_view text, TTextbookOptions options)
         result.SelStart = e.Position;
         return result;
     }
+    try {
+        result.Solutions = CountSolutions(result.Function);
+    } catch (const std::length_error&) {
+        result.Message = DiagramTooLarge;
+        result.SelStart = static_cast<int>(CharacterCount(text));
+        return result;
+    }
     result.Accepted = true;
-    result.Solutions = CountSolutions(result.Function);
     return result;
 }

@@ -19,9 +19,13 @@ struct TSystemCount {
 };
 
 // options.MaxVariables is taken as SystemMaxVariables. A list or a vector is
-// counted from its rows. Raises std::length_error where past 26 variables the
-// diagram outgrows its memory.
+// counted from its rows. Where past 26 variables the diagram outgrows its
+// memory, refused with DiagramTooLarge (its caret at the end).
 TSystemCount CountSystem(std::string_view text, TTextbookOptions options);
 
-// The count of a parsed formula or system, as CountSystem makes it.
+// The count of a parsed formula or system, as CountSystem makes it. Raises
+// std::length_error where past 26 variables the diagram outgrows its memory.
 TSolutionCount CountSolutions(const TTextbookFunction& function);
+
+// The refusal of a system whose diagram outgrows its memory.
+extern const char* const DiagramTooLarge;
