@@ -26,6 +26,10 @@ std::mutex& Lock()
 }
 
 int gError = 0;
+bool gStarted = false;
+// BuDDy's store after it ran out inside an operation is not to be trusted again:
+// the limit is kept between operations, and that failure only past twice it.
+bool gPoisoned = false;
 
 void OnError(int code) { gError = code; }
 void OnCollect(int, bddGbcStat*) {}
@@ -34,14 +38,15 @@ constexpr int kVariables = 64;
 
 void Start()
 {
-    static bool started = false;
-    if (started) return;
+    if (gPoisoned) throw std::length_error("the decision diagram's store ran out earlier in this process");
+    if (gStarted) return;
     // Small to start: the store grows as a diagram needs it, and a short run pays little for it.
     bdd_init(10000, 10000);
     bdd_error_hook(OnError);
     bdd_gbc_hook(OnCollect);
     bdd_setcacheratio(8);
-    started = true;
+    bdd_setmaxnodenum(2 * TBddEvaluator::DefaultMaxNodes);
+    gStarted = true;
 }
 
 // A diagram operation's result, or the failure it reported.
@@ -50,8 +55,10 @@ BDD Checked(BDD result)
     if (gError || result < 0) {
         const int code = gError ? gError : result;
         gError = 0;
-        if (code == BDD_NODENUM || code == BDD_MEMORY)
-            throw std::length_error("the decision diagram outgrew its nodes");
+        if (code == BDD_NODENUM || code == BDD_MEMORY) {
+            gPoisoned = true;
+            throw std::length_error("the decision diagram's store ran out");
+        }
         throw std::runtime_error(std::string("decision diagram: ") + bdd_errstring(code));
     }
     return result;
@@ -96,13 +103,17 @@ TBddEvaluator::TBddEvaluator(const TBitwiseProgram& program, int variables, cons
     const std::lock_guard<std::mutex> guard(Lock());
     Start();
     // Variables only grow in number, each costing nodes of its own.
-    if (bdd_varnum() < variables) bdd_setvarnum(variables);
-    // The limit counts every node the store holds; a diagram's own garbage is collected first.
-    bdd_gbc();
-    // A store grown past the limit by an earlier diagram keeps its size.
-    if (bdd_setmaxnodenum(maxNodes) < 0) gError = 0;
+    if (bdd_varnum() < variables) Checked(bdd_setvarnum(variables));
     std::vector<BDD> stack;
     stack.reserve(program.MaxDepth + 1);
+    // The nodes in use beyond those of the diagrams alive before this one.
+    const int before = bdd_getnodenum();
+    const auto limit = [&] {
+        if (bdd_getnodenum() - before > maxNodes) {
+            bdd_gbc();
+            if (bdd_getnodenum() - before > maxNodes) throw std::length_error("the decision diagram outgrew its nodes");
+        }
+    };
     try {
         for (const TInstruction& in : program.Code) {
             if (in.Op == TOpCode::PushVar) {
@@ -113,6 +124,7 @@ TBddEvaluator::TBddEvaluator(const TBitwiseProgram& program, int variables, cons
                 const BDD r = bdd_addref(Checked(bdd_not(stack.back())));
                 bdd_delref(stack.back());
                 stack.back() = r;
+                limit();
             } else {
                 const int op = Operation(in.Op);
                 if (stack.size() < 2) throw std::invalid_argument("code without an operand");
@@ -122,10 +134,12 @@ TBddEvaluator::TBddEvaluator(const TBitwiseProgram& program, int variables, cons
                 bdd_delref(b);
                 bdd_delref(stack.back());
                 stack.back() = r;
+                limit();
             }
         }
     } catch (...) {
-        for (BDD b : stack) bdd_delref(b);
+        if (!gPoisoned)
+            for (BDD b : stack) bdd_delref(b);
         throw;
     }
     if (stack.size() != 1) {
@@ -135,10 +149,15 @@ TBddEvaluator::TBddEvaluator(const TBitwiseProgram& program, int variables, cons
     FRoot = stack.back();
 }
 
+void TBddEvaluator::CheckStore() const
+{
+    if (gPoisoned) throw std::length_error("the decision diagram's store ran out");
+}
+
 TBddEvaluator::~TBddEvaluator()
 {
     const std::lock_guard<std::mutex> guard(Lock());
-    bdd_delref(FRoot);
+    if (!gPoisoned) bdd_delref(FRoot);
 }
 
 // Over the diagram's variables 0..FVariables-1, which are its levels too (no reordering).
@@ -174,12 +193,14 @@ TSolutionCount TBddEvaluator::CountOf(int root) const
 TSolutionCount TBddEvaluator::Count() const
 {
     const std::lock_guard<std::mutex> guard(Lock());
+    CheckStore();
     return CountOf(FRoot);
 }
 
 TSolutionCount TBddEvaluator::Count(const std::vector<std::pair<int, bool>>& fixed) const
 {
     const std::lock_guard<std::mutex> guard(Lock());
+    CheckStore();
     BDD cube = kTrue;
     for (const auto& [column, value] : fixed) {
         const BDD literal = value ? bdd_ithvar(FLevelOf.at(column)) : bdd_nithvar(FLevelOf.at(column));
@@ -198,6 +219,7 @@ TSolutionCount TBddEvaluator::Count(const std::vector<std::pair<int, bool>>& fix
 bool TBddEvaluator::Value(unsigned long long row) const
 {
     const std::lock_guard<std::mutex> guard(Lock());
+    CheckStore();
     int node = FRoot;
     while (node != kTrue && node != kFalse)
         node = (row >> FColumnOf[bdd_var(node)]) & 1 ? bdd_high(node) : bdd_low(node);
@@ -207,5 +229,6 @@ bool TBddEvaluator::Value(unsigned long long row) const
 std::size_t TBddEvaluator::Nodes() const
 {
     const std::lock_guard<std::mutex> guard(Lock());
+    CheckStore();
     return static_cast<std::size_t>(bdd_nodecount(FRoot));
 }

@@ -24,11 +24,14 @@ public:
     // the diagram tests them (a good order keeps it small: x1, y1, x2, y2 for
     // equations that pair them); empty for 0, 1, 2, …. Raises
     // std::invalid_argument for other code, std::length_error when the
-    // diagram grows past maxNodes nodes (about 20 bytes each).
+    // diagram grows past maxNodes nodes (about 20 bytes each) between two
+    // of its operations. Should one operation alone outgrow twice the
+    // default, the process's store is done with: every use then raises
+    // std::length_error.
     TBddEvaluator(const TBitwiseProgram& program, int variables, const std::vector<int>& order = {},
                   int maxNodes = DefaultMaxNodes);
 
-    static constexpr int DefaultMaxNodes = 40000000;
+    static constexpr int DefaultMaxNodes = 20000000;
     ~TBddEvaluator();
     TBddEvaluator(const TBddEvaluator&) = delete;
     TBddEvaluator& operator=(const TBddEvaluator&) = delete;
@@ -44,8 +47,10 @@ public:
 
 private:
     TSolutionCount CountOf(int root) const;
+    // Raises std::length_error once the store has run out inside an operation.
+    void CheckStore() const;
 
-    int FRoot;
+    int FRoot = 0;
     int FVariables;
     std::vector<int> FLevelOf;  // column -> the diagram's variable
     std::vector<int> FColumnOf;

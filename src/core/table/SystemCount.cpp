@@ -15,7 +15,7 @@ constexpr int kTableVariables = 26;
 }  // namespace
 
 const char* const DiagramTooLarge =
-    "Система слишком сложна для точного подсчёта: её диаграмма решений выросла больше 40 миллионов узлов. "
+    "Система слишком сложна для точного подсчёта: её диаграмма решений выросла больше 20 миллионов узлов. "
     "Таблица истинности считает формулы до 26 переменных.";
 
 TSolutionCount CountSolutions(const TTextbookFunction& function)
