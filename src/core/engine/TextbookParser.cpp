@@ -446,7 +446,7 @@ private:
     // The exam's word (НЕ, И, ИЛИ, any case) at the scanner: its length in
     // characters, or 0.
     int ExamWord(const char32_t* word);
-    bool InsideParentheses() const;
+    bool InsideParentheses() const { return FOpen > 0; }
     bool AtEquationStart();
     void Operand();
     bool Operator();  // false at the end
@@ -466,6 +466,7 @@ private:
     std::vector<TNode> FNodes;
     std::vector<TOperator> FOperators;
     std::vector<TValue> FValues;
+    int FOpen = 0;  // parentheses open at the scanner
 };
 
 std::int32_t TFormulaParser::AddNode(TNode node)
@@ -739,6 +740,7 @@ void TFormulaParser::Operand()
             if (IsCombiningMark(S.Peek()) && !S.AtEnd())
                 Refuse(S.Char(), "черта стоит над открывающей скобкой; отрицание ставится над закрывающей.");
             FOperators.push_back(TOperator{opOpen, at});
+            ++FOpen;
             continue;
         }
         if (IsVariableStart(c)) {
@@ -787,13 +789,6 @@ int TFormulaParser::ExamWord(const char32_t* word)
     return word[length] ? 0 : length;
 }
 
-bool TFormulaParser::InsideParentheses() const
-{
-    for (const TOperator& o : FOperators)
-        if (o.Op == opOpen) return true;
-    return false;
-}
-
 // After a separator: further separators and blank lines are skipped; true
 // when an equation follows, false at the end of the text.
 bool TFormulaParser::AtEquationStart()
@@ -816,9 +811,8 @@ bool TFormulaParser::Operator()
     TOp op = opOpen;
     int length = 1;
     // A line break between two operands outside parentheses ends an equation.
-    if (blank && !InsideParentheses() &&
-        (IsOperandStart(c) || (c >= 0x0400 && c <= 0x04FF && ExamWord(U"НЕ"))) &&
-        S.Text().substr(blankFrom, S.Byte() - blankFrom).find_first_of("\n\r") != std::string_view::npos) {
+    if (blank && S.Text().substr(blankFrom, S.Byte() - blankFrom).find_first_of("\n\r") != std::string_view::npos &&
+        !InsideParentheses() && (IsOperandStart(c) || (c >= 0x0400 && c <= 0x04FF && ExamWord(U"НЕ")))) {
         if (!System) SystemAt = at;
         System = true;
         ++Separators;
@@ -862,6 +856,7 @@ bool TFormulaParser::Operator()
         if (FOperators.empty()) Refuse(at, "закрывающая скобка без открывающей.");
         const int open = FOperators.back().Position;
         FOperators.pop_back();
+        --FOpen;
         S.Next();
         TValue value = FValues.back();
         FValues.pop_back();
