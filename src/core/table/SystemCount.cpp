@@ -12,6 +12,13 @@ namespace {
 constexpr int kNodesBeforeTable = 2000000;
 constexpr int kTableVariables = 26;
 
+std::uint64_t TableCount(const TTextbookFunction& function)
+{
+    std::string letters;
+    for (std::size_t j = 0; j < function.Variables.size(); ++j) letters += static_cast<char>('A' + j);
+    return TBitSliceEvaluator(function.Program, letters).Count();
+}
+
 }  // namespace
 
 const char* const DiagramTooLarge =
@@ -25,6 +32,8 @@ TSolutionCount CountSolutions(const TTextbookFunction& function)
         const std::string digits = TextbookDigits(function);
         return static_cast<TSolutionCount>(std::count(digits.begin(), digits.end(), '1'));
     }
+    // A lone formula a table holds is counted on its column, as it always was.
+    if (function.Equations == 0 && n <= kTableVariables) return TableCount(function);
     try {
         return TBddEvaluator(function.Program, n, function.FirstUse,
                              n <= kTableVariables ? kNodesBeforeTable : TBddEvaluator::DefaultMaxNodes)
@@ -32,9 +41,7 @@ TSolutionCount CountSolutions(const TTextbookFunction& function)
     } catch (const std::length_error&) {
         if (n > kTableVariables) throw;
     }
-    std::string letters;
-    for (int j = 0; j < n; ++j) letters += static_cast<char>('A' + j);
-    return TBitSliceEvaluator(function.Program, letters).Count();
+    return TableCount(function);
 }
 
 TSystemCount CountSystem(std::string_view text, TTextbookOptions options)

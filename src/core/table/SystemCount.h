@@ -1,7 +1,8 @@
 // The number of solutions of a system of equations in the textbook notation
 // (or of a formula: the system F = 1), exact, up to 64 variables: the decision
 // diagram of its code, or where that grows too large at up to 26 variables,
-// the count of its table's column.
+// the count of its table's column; a lone formula of up to 26 variables on
+// its column, as before.
 #pragma once
 
 #include <string>
