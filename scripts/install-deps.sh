@@ -19,6 +19,7 @@ packages=(
   desktop-file-utils appstream help2man
   libxbyak-dev
   coinor-libclp-dev zlib1g-dev
+  libbdd-dev
   chktex libxml2-utils
   texlive-lang-cyrillic texlive-pictures cm-super-minimal
 )

@@ -197,12 +197,12 @@ int EquivalentByNames(const TTablePtr& first, const TTablePtr& second, TByteSink
 }
 
 // The dual of a textbook formula from its code, in the book's names.
-int DualOfTextbook(const std::string& text, TNotation notation, TByteSink& out,
+int DualOfTextbook(const std::string& text, TCliSyntax syntax, TNotation notation, TByteSink& out,
                    const std::function<void(std::string_view)>& reject)
 {
     TTextbookFunction f;
     try {
-        f = ParseTextbook(text);
+        f = ParseTextbook(text, TextbookOptionsOf(syntax));
     } catch (const ETextbookError& e) {
         reject(e.what());
         return kRejected;
@@ -251,7 +251,7 @@ int RunAnalysisCommand(const TCliOptions& options, TByteSink& out,
                        const std::function<void(std::string_view)>& reject,
                        const std::function<void(std::string_view)>& note)
 {
-    const bool textbook = options.Syntax == TCliSyntax::Textbook;
+    const bool textbook = IsTextbookSyntax(options.Syntax);
     std::string loose;
     auto isVector = [&](const std::string& operand) { return IsValueVector(operand) || ReadLooseVector(operand, loose); };
     if (!textbook && options.Command == TCliOptions::ccEquivalent && !isVector(options.Operands[0]) &&
@@ -268,7 +268,7 @@ int RunAnalysisCommand(const TCliOptions& options, TByteSink& out,
         // A textbook formula's dual comes from its own code, as the program's language's does.
         if (textbook && options.Command == TCliOptions::ccForm && options.Form == "dual" && inputs.back().Accepted &&
             !inputs.back().IsVector)
-            return DualOfTextbook(operand, options.Notation, out, reject);
+            return DualOfTextbook(operand, options.Syntax, options.Notation, out, reject);
         if (!inputs.back().Accepted) {
             reject(inputs.back().Message);
             return kRejected;

@@ -24,6 +24,7 @@
 #include "analysis/FunctionInput.h"
 #include "OutputFile.h"
 #include "export/TableFileWriter.h"
+#include "table/SystemCount.h"
 #include "table/TruthTableBuilder.h"
 #include "analysis/ValueVector.h"
 
@@ -167,7 +168,7 @@ int TCliApp::RunCommand(TCliOptions& options, TFileDescriptorSink& out)
             }
     // The textbook notation's Σ(…) + d(…): the same two commands take it, as its vector of 0, 1 and -.
     // --check only says how it was read.
-    if (options.Syntax == TCliSyntax::Textbook && options.Command != TCliOptions::ccEval &&
+    if (IsTextbookSyntax(options.Syntax) && options.Command != TCliOptions::ccEval &&
         options.Command != TCliOptions::ccHelp && options.Command != TCliOptions::ccMatchFragment &&
         options.Command != TCliOptions::ccCheck)
         for (const std::string& operand : options.Operands) {
@@ -177,7 +178,7 @@ int TCliApp::RunCommand(TCliOptions& options, TFileDescriptorSink& out)
                 continue;
             TTextbookFunction function;
             try {
-                function = ParseTextbook(operand);
+                function = ParseTextbook(operand, TextbookOptionsOf(options.Syntax));
             } catch (const ETextbookError&) {
                 continue;  // the command itself reports it, with its caret
             }
@@ -238,13 +239,14 @@ int TCliApp::Table(const TCliOptions& options, TFileDescriptorSink& out)
 int TCliApp::Count(TCliOptions& options, TFileDescriptorSink& out)
 {
     std::string& expression = options.Operands.front();
-    if (options.Syntax == TCliSyntax::Textbook) {
-        const TFunctionInput input = LoadCliFunction(expression, options.Syntax, TGlyphMode::Digits);
-        if (!input.Accepted) {
-            Error(input.Message, out);
+    if (IsTextbookSyntax(options.Syntax)) {
+        // A system too: up to 64 variables, its count in full.
+        const TSystemCount count = CountSystem(expression, TextbookOptionsOf(options.Syntax));
+        if (!count.Accepted) {
+            Error(count.Message, out);
             return kRejected;
         }
-        WriteText(out, std::to_string(input.Table->TrueCount()) + "\n");
+        WriteText(out, DecimalOf(count.Solutions) + "\n");
         return 0;
     }
     // A value vector is its own table, already in memory; an expression is
@@ -272,9 +274,9 @@ int TCliApp::Count(TCliOptions& options, TFileDescriptorSink& out)
 int TCliApp::Check(const TCliOptions& options, TFileDescriptorSink& out)
 {
     const std::string& expression = options.Operands.front();
-    if (options.Syntax == TCliSyntax::Textbook) {
+    if (IsTextbookSyntax(options.Syntax)) {
         try {
-            WriteText(out, TextbookCheckLine(expression) + "\n");
+            WriteText(out, TextbookCheckLine(expression, options.Syntax) + "\n");
             return 0;
         } catch (const ETextbookError& e) {
             Error(e.what(), out);

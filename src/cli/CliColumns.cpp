@@ -15,7 +15,7 @@ int WriteColumnsTable(const TCliOptions& options, std::optional<bool> onlyResult
                       const std::function<void(std::string_view)>& reject)
 {
     const std::string& operand = options.Operands.front();
-    const bool textbook = options.Syntax == TCliSyntax::Textbook;
+    const bool textbook = IsTextbookSyntax(options.Syntax);
     const TFunctionInput input = LoadCliFunction(operand, options.Syntax, options.Glyphs);
     if (!input.Accepted) {
         reject(input.Message);
@@ -29,7 +29,7 @@ int WriteColumnsTable(const TCliOptions& options, std::optional<bool> onlyResult
     // each instruction came from (the textbook notation's code always has it).
     TTextbookFunction function;
     if (textbook) {
-        function = ParseTextbook(operand);
+        function = ParseTextbook(operand, TextbookOptionsOf(options.Syntax));
         if (function.Kind != TTextbookKind::Formula) {
             WriteTableFile(*input.Table, options.Format, options.Encoding, out, onlyResult);
             return 0;

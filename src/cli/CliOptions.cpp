@@ -28,7 +28,8 @@
     "       kestravin-cli --where 1|0 [--digits] [--format FORMAT] [--encoding utf-8|cp1251] [--] EXPRESSION\n" \
     "       kestravin-cli --match-fragment [--repeats] [--fillings] [--] FRAGMENT EXPRESSION\n" \
     "       kestravin-cli --help\n" \
-    "Every command also takes -o FILE, and every one but --eval --syntax kestravin|textbook.\n"
+    "       kestravin-cli --count|--where 1|--steps system --syntax exam|textbook [--] SYSTEM\n" \
+    "Every command also takes -o FILE, and every one but --eval --syntax kestravin|textbook|exam.\n"
 
 const char* const CliSynopsis = KESTRAVIN_CLI_SYNOPSIS;
 
@@ -53,7 +54,9 @@ const char* const CliHelpText =
     "  --encoding ENCODING   utf-8 (the default) or cp1251\n"
     "  -o, --output FILE     write to FILE instead of standard output; a regular FILE\n"
     "                        is replaced only when the run succeeds, keeping its mode\n"
-    "  --count               the number of assignments for which EXPRESSION is true\n"
+    "  --count               the number of assignments for which EXPRESSION is true;\n"
+    "                        of a SYSTEM (--syntax textbook or exam), the number of\n"
+    "                        its solutions, exact, for up to 64 variables\n"
     "  --check               check the syntax of EXPRESSION only\n"
     "  --eval                evaluate each STATEMENT in order, variables carrying over,\n"
     "                        and write its value; without STATEMENT, one per line of\n"
@@ -91,7 +94,9 @@ const char* const CliHelpText =
     "                        each implies the other\n"
     "  --post-table          one line of JSON: Post's classes of each function, whether\n"
     "                        the system is complete, and the classes that hold them all\n"
-    "  --where VALUE         the table with only the rows where EXPRESSION is VALUE\n"
+    "  --where VALUE         the table with only the rows where EXPRESSION is VALUE;\n"
+    "                        --where 1 of a SYSTEM of up to 26 variables lists its\n"
+    "                        solutions\n"
     "  --match-fragment      which variable stands in each column of FRAGMENT, a\n"
     "                        fragment of the truth table of EXPRESSION with unlabelled\n"
     "                        columns (a file, or - for standard input): one row a\n"
@@ -111,7 +116,18 @@ const char* const CliHelpText =
     "                        x1 or x\xE2\x82\x81, w x y z, constants 0 1, \xCE\xA3(1,3,5) and \xCE\xA0(0,2) lists, an\n"
     "                        f(x, y) = prefix; --check then prints how it was read, and\n"
     "                        --notation defaults to textbook (x\xCC\x84\xE2\x82\x81x\xE2\x82\x82 \xE2\x88\xA8 x\xE2\x82\x81x\xCC\x84\xE2\x82\x82); JSON\n"
-    "                        lists of variables are arrays of names\n"
+    "                        lists of variables are arrays of names; or exam, the\n"
+    "                        same notation with the exam's convention: operations of\n"
+    "                        one binding, \xE2\x86\x92 included, run left to right (x \xE2\x86\x92 y \xE2\x86\x92 z is\n"
+    "                        (x \xE2\x86\x92 y) \xE2\x86\x92 z, which textbook refuses), and the words\n"
+    "                        \xD0\x9D\xD0\x95, \xD0\x98, \xD0\x98\xD0\x9B\xD0\x98 (any case) are \xC2\xAC, \xE2\x88\xA7, \xE2\x88\xA8\n"
+    "  SYSTEM                with --syntax textbook or exam: equations separated by ;\n"
+    "                        or line breaks (or one a line of standard input, -):\n"
+    "                        F = 1, F = 0, F \xE2\x89\xA1 1, F = G (F \xE2\x89\xA1 G) or a bare F; \xE2\x80\xA6 or ...\n"
+    "                        between two terms that differ only in their indices\n"
+    "                        stands for the terms between ((x1 \xE2\x86\x92 x2) \xE2\x88\xA7 \xE2\x80\xA6 \xE2\x88\xA7 (x9 \xE2\x86\x92 x10),\n"
+    "                        or \xE2\x80\xA6 between the first and the last equation); --check\n"
+    "                        shows the reading written out\n"
     "  --report              the whole analysis as one document, html (the default) or\n"
     "                        latex: properties, Post's table, the perfect forms, the\n"
     "                        polynomial, the minimal forms (within --time-limit) and,\n"
@@ -124,7 +140,11 @@ const char* const CliHelpText =
     "                        EXPRESSIONs); --format markdown (the default), latex or\n"
     "                        html; --notation textbook (the default: bars over negated\n"
     "                        letters), unicode or kestravin; the working names the\n"
-    "                        variables as the formula does (x1 comes out as x₁)\n"
+    "                        variables as the formula does (x1 comes out as x₁);\n"
+    "                        system (one SYSTEM, up to 64 variables): the conditions\n"
+    "                        in a chain and, step by step, how many partial solutions\n"
+    "                        end in each value of the variables shared with the rest\n"
+    "                        (\xD0\xBC\xD0\xB5\xD1\x82\xD0\xBE\xD0\xB4 \xD0\xBE\xD1\x82\xD0\xBE\xD0\xB1\xD1\x80\xD0\xB0\xD0\xB6\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB9), then the total\n"
     "  --                    end of options (an expression may begin with -)\n"
     "  -                     in place of EXPRESSION: read it from standard input, the\n"
     "                        whole input less one trailing line break (no length limit)\n"
@@ -284,9 +304,10 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
         } else if (isOption(arg, "--steps")) {
             setCommand(TCliOptions::ccSteps);
             const std::string topic = valueOf(i, "--steps", "a TOPIC");
-            if (!ParseSolutionTopic(topic, options.StepsTopic))
+            options.SystemSteps = topic == "system";
+            if (!options.SystemSteps && !ParseSolutionTopic(topic, options.StepsTopic))
                 throw ECliUsageError("unknown topic '" + topic + "' (pdnf, pcnf, anf-triangle, anf-coefficients, "
-                                     "anf-pdnf, post, fictitious, minimise or equivalent)");
+                                     "anf-pdnf, post, fictitious, minimise, equivalent or system)");
         } else if (arg == "-o" || isOption(arg, "--output")) {
             options.OutputPath = valueOf(i, arg == "-o" ? "-o" : "--output", "a FILE");
             if (options.OutputPath.empty()) throw ECliUsageError(arg + " needs a FILE");
@@ -296,17 +317,18 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
             tableOptionGiven = true;
         } else if (isOption(arg, "--syntax")) {
             // The textbook notation: its own block, as it reaches every command.
-            const std::string name = valueOf(i, "--syntax", "kestravin or textbook");
+            const std::string name = valueOf(i, "--syntax", "kestravin, textbook or exam");
             if (name == "kestravin") options.Syntax = TCliSyntax::Kestravin;
             else if (name == "textbook") options.Syntax = TCliSyntax::Textbook;
-            else throw ECliUsageError("unknown syntax '" + name + "' (kestravin or textbook)");
+            else if (name == "exam") options.Syntax = TCliSyntax::Exam;
+            else throw ECliUsageError("unknown syntax '" + name + "' (kestravin, textbook or exam)");
         } else {
             throw ECliUsageError("unknown option '" + arg + "' (put -- before an expression that begins with -)");
         }
     }
-    if (options.Syntax == TCliSyntax::Textbook) {
+    if (IsTextbookSyntax(options.Syntax)) {
         if (options.Command == TCliOptions::ccEval)
-            throw ECliUsageError("--eval takes the engine's statements, not --syntax textbook");
+            throw ECliUsageError("--eval takes the engine's statements, not --syntax textbook or exam");
         if (!notationGiven) options.Notation = TNotation::Textbook;
     }
     if (options.Command == TCliOptions::ccReport) {
@@ -334,6 +356,16 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
     } else if (notationGiven) {
         if (!ParseNotation(notationName, options.Notation))
             throw ECliUsageError("unknown notation '" + notationName + "' (kestravin, unicode, latex or textbook)");
+    }
+    if (steps && options.SystemSteps) {
+        if (!IsTextbookSyntax(options.Syntax))
+            throw ECliUsageError("--steps system takes a SYSTEM in --syntax textbook or exam");
+        if (timeLimitGiven) throw ECliUsageError("--time-limit applies to --form mdnf and mcnf and --steps minimise only");
+        if (notationGiven) throw ECliUsageError("--notation does not apply to --steps system");
+        if (tableOptionGiven) throw ECliUsageError("--digits, --comma, --encoding and --columns apply to the table only");
+        if (options.Operands.size() != 1)
+            throw ECliUsageError("--steps system takes one SYSTEM, " + std::to_string(options.Operands.size()) + " given");
+        return options;
     }
     if (steps) {
         const TSolutionTopic topic = options.StepsTopic;

@@ -22,7 +22,11 @@ public:
 };
 
 // --syntax: the language every EXPRESSION is read in.
-enum class TCliSyntax : std::uint8_t { Kestravin, Textbook };
+// Exam: the textbook notation with the exam's convention (TTextbookOptions::Exam).
+enum class TCliSyntax : std::uint8_t { Kestravin, Textbook, Exam };
+
+// The textbook notation, in either convention.
+constexpr bool IsTextbookSyntax(TCliSyntax syntax) { return syntax != TCliSyntax::Kestravin; }
 
 struct TCliOptions {
     enum TCommand {
@@ -54,6 +58,7 @@ struct TCliOptions {
     TSolutionTopic StepsTopic = TSolutionTopic::Pdnf;
     TSolutionFormat StepsFormat = TSolutionFormat::Markdown;
     TStepNotation StepsNotation = TStepNotation::Textbook;
+    bool SystemSteps = false;  // --steps system: the working of a system's count, not a TSolutionTopic
     bool AllColumns = false;  // --columns all: the table and --where with a column per subformula
     std::string OutputPath;  // -o: standard output's text goes there instead; "" or "-" for standard output
 };

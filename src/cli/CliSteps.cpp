@@ -11,6 +11,8 @@
 #include "solutions/Report.h"
 #include "solutions/SolutionWriter.h"
 #include "solutions/Solutions.h"
+#include "solutions/SystemSteps.h"
+#include "table/SystemCount.h"
 #include "analysis/Notation.h"
 #include "table/ByteSink.h"
 #include "table/TruthTable.h"
@@ -34,6 +36,29 @@ bool NamesWritable(const TCliOptions& options, const TTruthTable& table,
 
 int RunStepsCommand(const TCliOptions& options, TByteSink& out, const std::function<void(std::string_view)>& reject)
 {
+    if (options.SystemSteps) {
+        const std::string& operand = options.Operands.front();
+        TTextbookFunction system;
+        try {
+            system = ParseTextbook(operand, TextbookOptionsOf(options.Syntax, SystemMaxVariables));
+        } catch (const ETextbookError& e) {
+            reject(e.what());
+            return 1;
+        }
+        if (system.Kind != TTextbookKind::Formula) {
+            reject("--steps system решает систему уравнений или формулу, а не список номеров или вектор значений.");
+            return 1;
+        }
+        std::string text;
+        try {
+            text = WriteSolutions({SystemSteps(system, operand)}, options.StepsFormat, options.StepsNotation);
+        } catch (const std::length_error&) {
+            reject(DiagramTooLarge);
+            return 1;
+        }
+        out.Write(text.data(), text.size());
+        return 0;
+    }
     std::vector<TStepFunction> functions;
     for (const std::string& operand : options.Operands) {
         const TFunctionInput input = LoadCliFunction(operand, options.Syntax, TGlyphMode::Digits);

@@ -8,7 +8,8 @@
 TFunctionInput LoadCliFunction(std::string_view operand, TCliSyntax syntax, TGlyphMode glyphs, std::string* reading)
 {
     if (syntax == TCliSyntax::Kestravin) return LoadFunction(operand, glyphs);
-    TCalculateResult calculated = TTruthTableBuilder::CalculateTextbook(operand, glyphs);
+    TCalculateResult calculated =
+        TTruthTableBuilder::CalculateTextbook(operand, glyphs, nullptr, TextbookOptionsOf(syntax));
     TFunctionInput input;
     if (calculated.End != TCalculateResult::ceTable) {
         input.Message = std::move(calculated.Message);
@@ -31,9 +32,17 @@ std::string LongIdentifierWarning(const std::vector<std::string>& operands)
     return {};
 }
 
-std::string TextbookCheckLine(std::string_view operand)
+TTextbookOptions TextbookOptionsOf(TCliSyntax syntax, int maxVariables)
 {
-    return ReadingLine(ParseTextbook(operand));
+    TTextbookOptions options;
+    options.Exam = syntax == TCliSyntax::Exam;
+    options.MaxVariables = maxVariables;
+    return options;
+}
+
+std::string TextbookCheckLine(std::string_view operand, TCliSyntax syntax)
+{
+    return ReadingLine(ParseTextbook(operand, TextbookOptionsOf(syntax, SystemMaxVariables)));
 }
 
 std::string FirstCharacterOutsideCp1251(const TTruthTable& table)
@@ -50,7 +59,7 @@ std::string FirstCharacterOutsideCp1251(const TTruthTable& table)
 
 void CheckCp1251(const TCliOptions& options, const TTruthTable& table)
 {
-    if (options.Encoding != TTextEncoding::Cp1251 || options.Syntax != TCliSyntax::Textbook) return;
+    if (options.Encoding != TTextEncoding::Cp1251 || !IsTextbookSyntax(options.Syntax)) return;
     const std::string character = FirstCharacterOutsideCp1251(table);
     if (!character.empty())
         throw ECliUsageError("--encoding cp1251 cannot write '" + character + "' of the table's header (use utf-8)");

@@ -8,6 +8,7 @@
 
 #include "CliOptions.h"
 #include "analysis/FunctionInput.h"
+#include "engine/TextbookParser.h"
 
 // The operand's function: LoadFunction in the program's language,
 // TTruthTableBuilder::CalculateTextbook in the textbook notation (IsVector
@@ -16,13 +17,17 @@
 TFunctionInput LoadCliFunction(std::string_view operand, TCliSyntax syntax, TGlyphMode glyphs,
                                std::string* reading = nullptr);
 
+// How the textbook notation reads for syntax: the exam's convention or not;
+// maxVariables past 26 only where no table is built.
+TTextbookOptions TextbookOptionsOf(TCliSyntax syntax, int maxVariables = 26);
+
 // The program's language: the note on the first identifier of more than one
 // letter among operands (AB is read as A), or empty.
 std::string LongIdentifierWarning(const std::vector<std::string>& operands);
 
 // --check in the textbook notation: «Прочитано как: …» for a formula, the
 // function's prefix and its vector for a list or a vector; raises ETextbookError.
-std::string TextbookCheckLine(std::string_view operand);
+std::string TextbookCheckLine(std::string_view operand, TCliSyntax syntax);
 
 // The first character of the table's header (its names, then its result
 // heading) that Windows-1251 has no byte for, or empty.

@@ -123,7 +123,7 @@ TEST_F(KestravinCliFragment, UsageErrors)
         {{"--match-fragment", "f", "A", "B"}, "kestravin-cli: --match-fragment takes a FRAGMENT and an EXPRESSION, 3 given\n"},
         {{"--repeats", "A"}, "kestravin-cli: --repeats and --fillings apply to --match-fragment only\n"},
         {{"--fillings", "--count", "A"}, "kestravin-cli: --repeats and --fillings apply to --match-fragment only\n"},
-        {{"--match-fragment", "--syntax", "tex", "f", "x"}, "kestravin-cli: unknown syntax 'tex' (kestravin or textbook)\n"},
+        {{"--match-fragment", "--syntax", "tex", "f", "x"}, "kestravin-cli: unknown syntax 'tex' (kestravin, textbook or exam)\n"},
         {{"--match-fragment", "--count", "f", "A"},
          "kestravin-cli: --count, --check, --eval, --properties, --form, --vector, --equivalent, --post-table, --where, "
          "--match-fragment, --steps and --report exclude one another\n"},

@@ -87,9 +87,9 @@ TEST(KestravinCliTextbook, UsageErrors)
         std::vector<std::string> Args;
         std::string FirstLine;
     } cases[] = {
-        {{"--syntax", "textbook", "--eval", "A=1"}, "kestravin-cli: --eval takes the engine's statements, not --syntax textbook\n"},
-        {{"--syntax", "school", "A"}, "kestravin-cli: unknown syntax 'school' (kestravin or textbook)\n"},
-        {{"--syntax"}, "kestravin-cli: --syntax needs kestravin or textbook\n"},
+        {{"--syntax", "textbook", "--eval", "A=1"}, "kestravin-cli: --eval takes the engine's statements, not --syntax textbook or exam\n"},
+        {{"--syntax", "school", "A"}, "kestravin-cli: unknown syntax 'school' (kestravin, textbook or exam)\n"},
+        {{"--syntax"}, "kestravin-cli: --syntax needs kestravin, textbook or exam\n"},
         // cp1251 has no → and no subscript digits: refused before a byte is written.
         {{"--syntax", "textbook", "--encoding", "cp1251", "x → y"},
          "kestravin-cli: --encoding cp1251 cannot write '→' of the table's header (use utf-8)\n"},

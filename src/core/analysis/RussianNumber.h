@@ -28,4 +28,5 @@ inline constexpr TRussianNoun PrimeImplicant{"простая импликант�
 inline constexpr TRussianNoun Row{"набор", "набора", "наборов"};
 inline constexpr TRussianNoun Variable{"переменная", "переменные", "переменных"};
 inline constexpr TRussianNoun Second{"секунда", "секунды", "секунд"};
+inline constexpr TRussianNoun Solution{"решение", "решения", "решений"};
 }  // namespace RussianNouns

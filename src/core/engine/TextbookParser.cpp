@@ -319,7 +319,8 @@ std::uint64_t KeyOfName(std::string_view name)
 
 // ---- The formula ------------------------------------------------------------
 
-enum TOp : std::uint8_t { opAnd, opOr, opXor, opImp, opEqv, opNand, opNor, opOpen, opNot };
+// opEquation is a system's =, opSeparator its ; or line break between equations.
+enum TOp : std::uint8_t { opAnd, opOr, opXor, opImp, opEqv, opNand, opNor, opEquation, opSeparator, opOpen, opNot };
 
 const char* OpGlyph(TOp op)
 {
@@ -331,6 +332,8 @@ const char* OpGlyph(TOp op)
     case opEqv: return "≡";
     case opNand: return "↑";
     case opNor: return "↓";
+    case opEquation: return "=";
+    case opSeparator: return ";";
     default: return "";
     }
 }
@@ -344,6 +347,8 @@ const char* SpacedGlyph(TOp op)
     case opImp: return " → ";
     case opEqv: return " ≡ ";
     case opNand: return " ↑ ";
+    case opEquation: return " = ";
+    case opSeparator: return "; ";
     default: return " ↓ ";
     }
 }
@@ -355,7 +360,9 @@ TOpCode OpCode(TOp op)
     case opOr: return TOpCode::Or;
     case opXor: return TOpCode::Xor;
     case opImp: return TOpCode::Imp;
-    case opEqv: return TOpCode::Eqv;
+    case opEqv:
+    case opEquation: return TOpCode::Eqv;
+    case opSeparator: return TOpCode::And;
     case opNand: return TOpCode::Nand;
     default: return TOpCode::Nor;
     }
@@ -364,6 +371,8 @@ TOpCode OpCode(TOp op)
 int Precedence(TOp op)
 {
     switch (op) {
+    case opSeparator: return -1;
+    case opEquation: return 0;
     case opEqv: return 1;
     case opImp: return 2;
     case opOr:
@@ -373,16 +382,18 @@ int Precedence(TOp op)
     }
 }
 
-bool IsBinary(TOp op) { return op <= opNor; }
+bool IsBinary(TOp op) { return op <= opSeparator; }
 
 bool Apply(TOp op, bool a, bool b)
 {
     switch (op) {
-    case opAnd: return a && b;
+    case opAnd:
+    case opSeparator: return a && b;
     case opOr: return a || b;
     case opXor: return a != b;
     case opImp: return !a || b;
-    case opEqv: return a == b;
+    case opEqv:
+    case opEquation: return a == b;
     case opNand: return !(a && b);
     default: return !(a || b);
     }
@@ -411,7 +422,8 @@ struct TValue {
 
 class TFormulaParser {
 public:
-    TFormulaParser(TScanner& scanner, TTextbookFunction& result) : S(scanner), R(result)
+    TFormulaParser(TScanner& scanner, TTextbookFunction& result, const TTextbookOptions& options)
+        : S(scanner), R(result), FOptions(options)
     {
         // About one instruction in four bytes of a long formula: growing by doubling
         // would copy it all several times over.
@@ -426,8 +438,16 @@ public:
     std::vector<std::uint64_t> Keys;  // by id, in order of first use
     std::vector<std::string> Names;
     std::vector<int> FirstPositions;
+    bool System = false;  // an = or a separator was read
+    int SystemAt = 0;     // the first of them
+    int Separators = 0;
 
 private:
+    // The exam's word (НЕ, И, ИЛИ, any case) at the scanner: its length in
+    // characters, or 0.
+    int ExamWord(const char32_t* word);
+    bool InsideParentheses() const { return FOpen > 0; }
+    bool AtEquationStart();
     void Operand();
     bool Operator();  // false at the end
     void Binary(TOp op, int position);
@@ -442,9 +462,11 @@ private:
 
     TScanner& S;
     TTextbookFunction& R;
+    const TTextbookOptions& FOptions;
     std::vector<TNode> FNodes;
     std::vector<TOperator> FOperators;
     std::vector<TValue> FValues;
+    int FOpen = 0;  // parentheses open at the scanner
 };
 
 std::int32_t TFormulaParser::AddNode(TNode node)
@@ -463,9 +485,14 @@ int TFormulaParser::VariableId(const TVariableToken& token)
 {
     for (std::size_t i = 0; i < Keys.size(); ++i)
         if (Keys[i] == token.Key) return static_cast<int>(i);
-    if (static_cast<int>(Keys.size()) == kMaxVariables)
-        Refuse(token.Start, "переменная " + token.Name() + " — двадцать седьмая; в записи может быть не больше " +
-                                std::to_string(kMaxVariables) + " переменных.");
+    if (static_cast<int>(Keys.size()) == FOptions.MaxVariables) {
+        if (FOptions.MaxVariables == kMaxVariables)
+            Refuse(token.Start, "переменная " + token.Name() + " — двадцать седьмая; в записи может быть не больше " +
+                                    std::to_string(kMaxVariables) + " переменных (число решений считается и для " +
+                                    std::to_string(SystemMaxVariables) + ").");
+        Refuse(token.Start, "переменная " + token.Name() + " — лишняя: в системе может быть не больше " +
+                                std::to_string(FOptions.MaxVariables) + " переменных.");
+    }
     Keys.push_back(token.Key);
     Names.push_back(token.Name());
     FirstPositions.push_back(token.Start);
@@ -543,7 +570,8 @@ std::string TwoReadings(const char* first, const char* second)
 
 void TFormulaParser::Binary(TOp op, int position)
 {
-    const bool open = FOperators.empty() || !IsBinary(FOperators.back().Op);
+    const bool open = FOperators.empty() || !IsBinary(FOperators.back().Op) || FOperators.back().Op == opEquation ||
+                      FOperators.back().Op == opSeparator || op == opEquation || op == opSeparator;
     const TOp top = open ? opOpen : FOperators.back().Op;
     if (top == opNand || top == opNor) {
         const std::string name = top == opNand ? "штриха Шеффера ↑" : "стрелки Пирса ↓";
@@ -562,6 +590,15 @@ void TFormulaParser::Binary(TOp op, int position)
         Reduce();
     if (!FOperators.empty() && IsBinary(FOperators.back().Op) && Precedence(FOperators.back().Op) == Precedence(op)) {
         const TOp same = FOperators.back().Op;
+        if (op == opEquation)
+            Refuse(position, "в уравнении один знак =: a = b = c не читается; разделите уравнения знаком ; или "
+                             "переводом строки.");
+        if (op == opImp && FOptions.Exam) {
+            // The exam's rule: operations of one binding, left to right.
+            Reduce();
+            FOperators.push_back(TOperator{op, position});
+            return;
+        }
         if (op == opImp)
             Refuse(position, "цепочка импликаций без скобок читается по-разному: " + TwoReadings("→", "→") +
                                  "; расставьте скобки.");
@@ -620,7 +657,7 @@ void TFormulaParser::RefuseJuxtaposition(int at, bool blank)
                    " ∧ " + right + ".");
 }
 
-[[noreturn]] void RefuseCharacter(TScanner& s, bool operandExpected)
+[[noreturn]] void RefuseCharacter(TScanner& s, bool operandExpected, bool exam)
 {
     const int at = s.Char();
     const char32_t c = s.Peek();
@@ -629,14 +666,31 @@ void TFormulaParser::RefuseJuxtaposition(int at, bool blank)
         Refuse(at, "знак | читается по-разному: в программах это ИЛИ, в учебниках — штрих Шеффера. Напишите ∨ "
                    "(или +) для дизъюнкции, ↑ для штриха Шеффера.");
     if (c == '=')
-        Refuse(at, "знак = допустим только в начале, после имени функции (f = … или f(x, y) = …); для "
-                   "равносильности напишите ≡.");
+        Refuse(at, "знак = ставится в начале, после имени функции (f = … или f(x, y) = …), или между частями "
+                   "уравнения (F = 1, F = G); для равносильности внутри формулы напишите ≡.");
+    if (c == ';') Refuse(at, "перед «;» уравнение оборвалось: ожидался операнд — переменная, 0, 1 или формула в скобках.");
     if (c == '-' || c == '<')
         Refuse(at, "знак " + Utf8(c) + " не читается: импликация пишется → или ->, равносильность ≡ или <->.");
     if (c == ',')
         Refuse(at, "запятая допустима только в списке номеров Σ(…) и в приставке f(x, y) =.");
     if (c == 0x03A3 || c == 0x2211 || c == 0x03A0 || c == 0x220F)
         Refuse(at, "список номеров " + Utf8(c) + "(…) — это вся запись функции, а не операнд формулы.");
+    {
+        // The exam's words, outside its convention.
+        std::u32string word;
+        TScanner look = s;
+        for (char32_t w = look.Peek(); !look.AtEnd() && w >= 0x0400 && w <= 0x04FF; w = look.Peek()) {
+            word += w >= 0x0430 && w <= 0x044F ? w - 0x20 : w;
+            look.Next();
+        }
+        if (exam && (word == U"И" || word == U"ИЛИ"))
+            Refuse(at, "ожидался операнд — переменная, 0, 1 или формула в скобках, а не слово " +
+                           Quoted(std::string(CharacterSlice(s.Text().substr(s.Byte()), 0, word.size()))) + ".");
+        if (!exam && (word == U"НЕ" || word == U"И" || word == U"ИЛИ"))
+            Refuse(at, "слово " + Quoted(std::string(CharacterSlice(s.Text().substr(s.Byte()), 0, word.size()))) +
+                           " — операция только в записи экзамена; в учебной записи пишется " +
+                           (word == U"НЕ" ? "¬" : word == U"И" ? "∧" : "∨") + ".");
+    }
     if (const char latin = LatinLookAlike(c))
         Refuse(at, "буква " + Quoted(Utf8(c)) + " — кириллическая; в формуле нужна латинская " +
                        Quoted(std::string(1, latin)) + ".");
@@ -664,7 +718,15 @@ void TFormulaParser::Operand()
         S.SkipBlanks();
         const char32_t c = S.Peek();
         const int at = S.Char();
-        if (S.AtEnd()) RefuseCharacter(S, true);
+        if (S.AtEnd()) RefuseCharacter(S, true, FOptions.Exam);
+        if (const int word = c >= 0x0400 && c <= 0x04FF ? ExamWord(U"НЕ") : 0) {
+            for (int k = 0; k < word; ++k) {
+                S.Peek();
+                S.Next();
+            }
+            FOperators.push_back(TOperator{opNot, at});
+            continue;
+        }
         if (c == 0x00AC || c == '!') {
             S.Next();
             if (IsCombiningMark(S.Peek()) && !S.AtEnd())
@@ -678,6 +740,7 @@ void TFormulaParser::Operand()
             if (IsCombiningMark(S.Peek()) && !S.AtEnd())
                 Refuse(S.Char(), "черта стоит над открывающей скобкой; отрицание ставится над закрывающей.");
             FOperators.push_back(TOperator{opOpen, at});
+            ++FOpen;
             continue;
         }
         if (IsVariableStart(c)) {
@@ -700,7 +763,7 @@ void TFormulaParser::Operand()
                          at, at + 1};
             bool barred = false;
             for (char32_t m = S.Peek(); IsCombiningMark(m) && !S.AtEnd(); m = S.Peek()) {
-                if (!IsNegationMark(m)) RefuseCharacter(S, false);
+                if (!IsNegationMark(m)) RefuseCharacter(S, false, FOptions.Exam);
                 barred = true;
                 S.Next();
             }
@@ -708,24 +771,92 @@ void TFormulaParser::Operand()
             FinishOperand(value);
             return;
         }
-        RefuseCharacter(S, true);
+        RefuseCharacter(S, true, FOptions.Exam);
+    }
+}
+
+int TFormulaParser::ExamWord(const char32_t* word)
+{
+    if (!FOptions.Exam) return 0;
+    TScanner look = S;
+    int length = 0;
+    for (char32_t c = look.Peek(); !look.AtEnd() && c >= 0x0400 && c <= 0x04FF; c = look.Peek()) {
+        if (c >= 0x0430 && c <= 0x044F) c -= 0x20;
+        if (!word[length] || word[length] != c) return 0;
+        ++length;
+        look.Next();
+    }
+    return word[length] ? 0 : length;
+}
+
+// After a separator: further separators and blank lines are skipped; true
+// when an equation follows, false at the end of the text.
+bool TFormulaParser::AtEquationStart()
+{
+    for (;;) {
+        S.SkipBlanks();
+        if (S.AtEnd()) return false;
+        if (S.Peek() != ';') return true;
+        S.Next();
     }
 }
 
 bool TFormulaParser::Operator()
 {
+    const std::size_t blankFrom = S.Byte();
     const bool blank = S.SkipBlanks();
     if (S.AtEnd()) return false;
     const int at = S.Char();
     const char32_t c = S.Peek();
     TOp op = opOpen;
     int length = 1;
+    // A line break between two operands outside parentheses ends an equation.
+    if (blank && S.Text().substr(blankFrom, S.Byte() - blankFrom).find_first_of("\n\r") != std::string_view::npos &&
+        !InsideParentheses() && (IsOperandStart(c) || (c >= 0x0400 && c <= 0x04FF && ExamWord(U"НЕ")))) {
+        if (!System) SystemAt = at;
+        System = true;
+        ++Separators;
+        Binary(opSeparator, at);
+        Operand();
+        return true;
+    }
+    if (c >= 0x0400 && c <= 0x04FF) {
+        const int conjunction = ExamWord(U"И"), disjunction = conjunction ? 0 : ExamWord(U"ИЛИ");
+        if (conjunction || disjunction) {
+            for (int k = 0; k < conjunction + disjunction; ++k) {
+                S.Peek();
+                S.Next();
+            }
+            Binary(conjunction ? opAnd : opOr, at);
+            Operand();
+            return true;
+        }
+    }
+    if ((c == '=' && !S.AsciiAhead(1, '>')) || c == ';') {
+        if (InsideParentheses())
+            Refuse(at, c == ';' ? std::string("«;» разделяет уравнения, а здесь не закрыта скобка.")
+                                : std::string("знак = стоит между частями уравнения, не в скобках; для "
+                                              "равносильности внутри формулы напишите ≡."));
+        if (!System) SystemAt = at;
+        System = true;
+        S.Next();
+        if (c == ';') {
+            if (!AtEquationStart()) return false;
+            ++Separators;
+            Binary(opSeparator, at);
+        } else {
+            Binary(opEquation, at);
+        }
+        Operand();
+        return true;
+    }
     switch (c) {
     case ')': {
         while (!FOperators.empty() && FOperators.back().Op != opOpen) Reduce();
         if (FOperators.empty()) Refuse(at, "закрывающая скобка без открывающей.");
         const int open = FOperators.back().Position;
         FOperators.pop_back();
+        --FOpen;
         S.Next();
         TValue value = FValues.back();
         FValues.pop_back();
@@ -733,7 +864,7 @@ bool TFormulaParser::Operator()
         value.SpanEnd = S.Char();
         bool barred = false;
         for (char32_t m = S.Peek(); IsCombiningMark(m) && !S.AtEnd(); m = S.Peek()) {
-            if (!IsNegationMark(m)) RefuseCharacter(S, false);
+            if (!IsNegationMark(m)) RefuseCharacter(S, false, FOptions.Exam);
             barred = true;
             S.Next();
         }
@@ -766,7 +897,7 @@ bool TFormulaParser::Operator()
         }
         break;
     }
-    if (op == opOpen) RefuseCharacter(S, false);
+    if (op == opOpen) RefuseCharacter(S, false, FOptions.Exam);
     if (length == 1)
         S.Next();
     else
@@ -830,8 +961,12 @@ std::string TFormulaParser::Reading() const
             break;
         }
         case nkBinary: {
-            const bool associative = node.Op == opAnd || node.Op == opOr || node.Op == opXor || node.Op == opEqv;
-            const bool parens = step.UnderNot || (step.Parent != opOpen && !(associative && step.Parent == node.Op));
+            // The exam's convention shows every bracket its left-to-right rule puts.
+            const bool associative = node.Op == opSeparator || (!FOptions.Exam && (node.Op == opAnd || node.Op == opOr ||
+                                                                                   node.Op == opXor || node.Op == opEqv));
+            // The sides of an equation and the equations of a system stand as at the top.
+            const bool top = step.Parent == opOpen || step.Parent == opEquation || step.Parent == opSeparator;
+            const bool parens = step.UnderNot || (!top && !(associative && step.Parent == node.Op));
             if (parens) {
                 write("(");
                 todo.push_back({0, ")", opOpen, false});
@@ -993,7 +1128,9 @@ ETextbookError::ETextbookError(const std::string& message, int position)
 
 bool NaturalLess(std::string_view a, std::string_view b) { return KeyLess(KeyOfName(a), KeyOfName(b)); }
 
-TTextbookFunction ParseTextbook(std::string_view utf8)
+namespace {
+
+TTextbookFunction ParseText(std::string_view utf8, const TTextbookOptions& options)
 {
     if (utf8.size() > static_cast<std::size_t>(INT32_MAX))
         throw std::length_error("text longer than 2147483647 characters");
@@ -1107,8 +1244,15 @@ TTextbookFunction ParseTextbook(std::string_view utf8)
         return r;
     }
 
-    TFormulaParser formula(s, r);
+    TFormulaParser formula(s, r, options);
     formula.Parse();
+    if (formula.System) {
+        if (!r.FunctionName.empty())
+            Refuse(formula.SystemAt, "после приставки " + r.FunctionName + (r.NamedVariables ? "(…)" : "") +
+                                         " = пишется одна формула, а не уравнение или система; для равносильности "
+                                         "напишите ≡.");
+        r.Equations = formula.Separators + 1;
+    }
     // Columns: the prefix's order, else natural order.
     const std::size_t used = formula.Keys.size();
     std::vector<std::int32_t> column(used);
@@ -1131,6 +1275,7 @@ TTextbookFunction ParseTextbook(std::string_view utf8)
             r.Variables.push_back(formula.Names[order[j]]);
         }
     }
+    for (std::size_t id = 0; id < used; ++id) r.FirstUse.push_back(column[id]);
     std::size_t depth = 0;
     for (TInstruction& in : r.Program.Code) {
         if (in.Op == TOpCode::PushVar) {
@@ -1143,9 +1288,47 @@ TTextbookFunction ParseTextbook(std::string_view utf8)
     return r;
 }
 
+}  // namespace
+
+TTextbookFunction ParseTextbook(std::string_view utf8, const TTextbookOptions& options)
+{
+    if (!HasEllipsis(utf8)) return ParseText(utf8, options);
+    const TEllipsisExpansion expansion = ExpandEllipses(utf8);
+    const auto origin = [&](int at) {
+        const int last = static_cast<int>(expansion.Origin.size()) - 1;
+        return expansion.Origin[std::max(0, std::min(at, last))];
+    };
+    TTextbookFunction r;
+    try {
+        r = ParseText(expansion.Text, options);
+    } catch (const ETextbookError& e) {
+        // The fault's place in the text as typed: a written-out term's is its «…».
+        const std::string message = e.what();
+        const std::string lead = "В позиции ";
+        const std::size_t colon = message.find(": ");
+        const int at = origin(e.Position);
+        if (message.compare(0, lead.size(), lead) == 0 && colon != std::string::npos)
+            throw ETextbookError(lead + std::to_string(at + 1) + message.substr(colon), at);
+        throw ETextbookError(message, at);
+    }
+    for (TSourceSpan& span : r.Program.Spans) {
+        const int start = origin(span.Start);
+        const int end = std::max(start + 1, origin(span.Start + span.Length - 1) + 1);
+        span = TSourceSpan{start, end - start};
+    }
+    r.Ellipses = expansion.Runs;
+    return r;
+}
+
 std::string ReadingLine(const TTextbookFunction& f)
 {
-    if (f.Kind == TTextbookKind::Formula) return ReadingPrefix + f.Reading;
+    if (f.Kind == TTextbookKind::Formula) {
+        std::string line = ReadingPrefix + f.Reading;
+        for (const TEllipsisRun& run : f.Ellipses)
+            line += " («…» в позиции " + std::to_string(run.Position + 1) + " раскрыто, число членов: " +
+                    std::to_string(run.Terms) + ")";
+        return line;
+    }
     std::string line = std::string(ReadingPrefix) + (f.FunctionName.empty() ? "f" : f.FunctionName) + "(";
     for (std::size_t j = 0; j < f.Variables.size(); ++j) line += (j ? ", " : "") + f.Variables[j];
     line += ") = (";

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/BitwiseParser.h"
+#include "engine/EllipsisExpansion.h"
 
 // Every refusal of the notation.
 class ETextbookError : public std::runtime_error {
@@ -52,7 +53,28 @@ struct TTextbookFunction {
     // Rows given as don't-cares: a list's "+ d(…)", a vector's - or *.
     std::vector<std::uint32_t> DontCares;
     std::string Digits;                  // Vector: '0', '1' or '-' per row, in row order
+    // A system of equations (F = 1, F = 0, F = G, a bare F; separated by ;
+    // or line breaks): how many; 0 for a formula. Its Program is the
+    // conjunction of the equations, each F = G compiled as F ≡ G.
+    int Equations = 0;
+    // The columns in order of first use in the text: the order a decision
+    // diagram tests them in (x1, y1, x2, y2 where the text pairs them).
+    std::vector<int> FirstUse;
+    // Every «…» written out: where it stood and its run's number of terms.
+    std::vector<TEllipsisRun> Ellipses;
 };
+
+// How the text is read. Exam: the exam's convention — operations of one
+// binding run left to right (x → y → z is (x → y) → z) and the words НЕ, И,
+// ИЛИ are operators; everything else as the textbook notation.
+struct TTextbookOptions {
+    bool Exam = false;
+    // More than 26 only for what needs no table (the count of a system).
+    int MaxVariables = 26;
+};
+
+// At most this many variables with TTextbookOptions::MaxVariables.
+constexpr int SystemMaxVariables = 64;
 
 // "Прочитано как: ", shown before TTextbookFunction::Reading.
 extern const char* const ReadingPrefix;
@@ -60,14 +82,16 @@ extern const char* const ReadingPrefix;
 constexpr std::size_t ReadingLimit = 500;
 
 // Parses one whole input. Raises ETextbookError for every refusal.
-TTextbookFunction ParseTextbook(std::string_view utf8);
+TTextbookFunction ParseTextbook(std::string_view utf8, const TTextbookOptions& options = TTextbookOptions());
 
 // The value vector of a list or vector function, '0'/'1'/'-' per row (a
 // formula has none: raises std::invalid_argument).
 std::string TextbookDigits(const TTextbookFunction& function);
 
 // What Check says of a parsed function: «Прочитано как: (¬x ∧ y) → z», or for
-// a list or a vector «Прочитано как: f(x₁, x₂) = (0110)», digits by four.
+// a list or a vector «Прочитано как: f(x₁, x₂) = (0110)», digits by four;
+// a system «Прочитано как: (x1 → x2) → x3 = 1; …», and for each «…» its
+// position and number of terms.
 std::string ReadingLine(const TTextbookFunction& function);
 
 // Natural order of variable names: the letter alphabetically, either case

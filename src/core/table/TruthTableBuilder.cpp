@@ -85,12 +85,12 @@ TCalculateResult TTruthTableBuilder::Calculate(std::string_view expression, TGly
 }
 
 TCalculateResult TTruthTableBuilder::CalculateTextbook(std::string_view text, TGlyphMode glyphs,
-                                                       TCalculateProgress* progress)
+                                                       TCalculateProgress* progress, const TTextbookOptions& options)
 {
     TCalculateResult result;
     TTextbookFunction function;
     try {
-        function = ParseTextbook(text);
+        function = ParseTextbook(text, options);
     } catch (const ETextbookError& e) {
         result.End = TCalculateResult::ceSyntaxError;
         result.Message = e.what();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/TextbookParser.h"
 #include "table/TruthTable.h"
 
 struct TCalculateResult {
@@ -66,9 +67,11 @@ public:
     // Calculate in the textbook notation: a formula, a list of rows or a
     // vector (ParseTextbook), its table carrying the notation's variable
     // names. A refusal ends ceSyntaxError, SelStart its caret; a function
-    // with don't-care rows is refused here (it is no one table).
+    // with don't-care rows is refused here (it is no one table). options:
+    // the exam's convention, or not.
     static TCalculateResult CalculateTextbook(std::string_view text, TGlyphMode glyphs,
-                                              TCalculateProgress* progress = nullptr);
+                                              TCalculateProgress* progress = nullptr,
+                                              const TTextbookOptions& options = TTextbookOptions());
 
     // A forecast of Calculate's time in seconds on a machine like the one the
     // figures in the README come from: the characters checked and parsed,
