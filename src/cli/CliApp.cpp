@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "CliAnalysis.h"
 #include "CliColumns.h"
 #include "CliFragment.h"
+#include "CliNumbers.h"
 #include "CliInput.h"
 #include "CliSteps.h"
 #include "CliSyntax.h"
@@ -75,6 +77,20 @@ int TCliApp::Run(const std::vector<std::string>& args)
     std::optional<TFileDescriptorSink> out;
     try {
         TCliOptions options;
+        // The number tasks read their own options.
+        if (AsksForNumbers(args) && std::find(args.begin(), args.end(), "--help") == args.end()) {
+            out.emplace(FOut);
+            try {
+                const int status = RunNumbersCommand(
+                    args, FIn, *out, [&](std::string_view message) { Note(message, *out); },
+                    [&](std::string_view message) { Error(message, *out); });
+                out->Flush();
+                return status;
+            } catch (const ECliUsageError& e) {
+                ToStandardError({"kestravin-cli: ", e.what(), "\n", CliSynopsis});
+                return kUsage;
+            }
+        }
         try {
             options = ParseCliOptions(args);
             if (options.Command != TCliOptions::ccEval && options.Command != TCliOptions::ccHelp)
