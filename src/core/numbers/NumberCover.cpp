@@ -393,7 +393,7 @@ TNumberCover CoverStatement(const TNumberStatement& statement, const std::vector
                 anySettles = true;
                 hi = std::max(hi, b.Hi);
                 lo = std::min(lo, b.Lo);
-                settled.push_back("«" + atom.Text + "»");
+                if (b.HiPeriod == 1 && b.LoPeriod == 1) settled.push_back("«" + atom.Text + "»");
             }
             if (b.HiPeriod > 1 || b.LoPeriod > 1) {
                 const std::int64_t p = std::max(b.HiPeriod, b.LoPeriod);
@@ -433,21 +433,22 @@ TNumberCover CoverStatement(const TNumberStatement& statement, const std::vector
             why = "проверены все " + RangeWords(range, name, false) + ".";
         } else {
             std::vector<std::string> parts;
-            if (!settled.empty()) {
-                std::string where;
+            std::string where;
+            if (anySettles) {
                 const bool upper = range.To >= kNoEnd || c.End < range.To;
                 const bool lower = range.From <= -kNoEnd || c.Start > range.From;
                 if (upper) where = name + " ≥ " + std::to_string(hi);
                 if (lower && range.From < lo) where += (where.empty() ? "" : " и при ") + name + " ≤ " + std::to_string(lo);
-                if (!where.empty())
-                    parts.push_back("при " + where + (settled.size() == 1 ? " условие " : " условия ") + Join(settled) +
-                                    (settled.size() == 1 ? " больше не меняет значения" : " больше не меняют значений"));
             }
+            if (!settled.empty())
+                parts.push_back((settled.size() == 1 ? "условие " : "условия ") + Join(settled) +
+                                (settled.size() == 1 ? " больше не меняет значения" : " больше не меняют значений"));
             if (repeating.size() == 1)
                 parts.push_back("значение " + repeating[0] + " повторяется с периодом " + periods[0]);
             else if (!repeating.empty())
                 parts.push_back("значения " + Join(repeating) + " повторяются с периодами " + Join(periods) +
                                 " (наименьшее общее кратное — " + std::to_string(std::max(hiPeriod, loPeriod)) + ")");
+            if (!where.empty() && !parts.empty()) parts.front() = "при " + where + " " + parts.front();
             why = Join(parts);
             if (!why.empty()) why += "; ";
             why += "поэтому " + name + " от " + std::to_string(c.Start) + " до " + std::to_string(c.End) +

@@ -13,7 +13,7 @@ namespace {
 
 constexpr TRussianNoun kValueNoun{"значение", "значения", "значений"};
 constexpr TRussianNoun kElementNoun{"элемент", "элемента", "элементов"};
-constexpr std::int64_t kMaxScan = 1 << 16;           // A tried one by one
+constexpr std::int64_t kMaxScan = 1 << 14;           // A tried one by one
 constexpr std::int64_t kMaxGallop = std::int64_t(1) << 40;  // how far a monotone search looks
 constexpr std::size_t kMaxListed = 40;               // elements written out
 
@@ -305,18 +305,18 @@ void UnknownOnlyBounds(TNumberEvaluator& ev, const TNumberRange& range, std::int
             if ((r & mask) == fixed && ((column[r / 32] >> (r % 32)) & 1u)) return false;
         return true;
     };
-    std::string names;
-    for (const TNumberAtom& a : alone.Atoms) names += (names.empty() ? "«" : ", «") + a.Text + "»";
+    std::string names = alone.Atoms.size() == 1 ? "значение «" : "значения «";
+    for (std::size_t k = 0; k < alone.Atoms.size(); ++k) names += (k ? "», «" : "") + alone.Atoms[k].Text;
+    names += "»";
+    const char* stays = alone.Atoms.size() == 1 ? " уже не меняется" : " уже не меняются";
     const TVariableCover& c = cover.Variables[0];
     if (range.To >= kNoEnd && c.HighPeriod == 1 && falseWith(c.End)) {
         hi = c.End;
-        whyHi = "При A ≥ " + Num(hi) + " значения " + names +
-                " уже не меняются, и формула при них ложна, каковы бы ни были остальные условия: такие A не подходят.";
+        whyHi = "При A ≥ " + Num(hi) + " " + names + stays + ", и формула при них ложна, каковы бы ни были остальные условия: такие A не подходят.";
     }
     if (range.From <= -kNoEnd && c.LowPeriod == 1 && falseWith(c.Start)) {
         lo = c.Start;
-        whyLo = "При A ≤ " + Num(lo) + " значения " + names +
-                " уже не меняются, и формула при них ложна, каковы бы ни были остальные условия: такие A не подходят.";
+        whyLo = "При A ≤ " + Num(lo) + " " + names + stays + ", и формула при них ложна, каковы бы ни были остальные условия: такие A не подходят.";
     }
 }
 
@@ -364,10 +364,10 @@ struct TSearchResult {
 // The least B in [lo, hi] with g(B), g monotone when up (g(B) ⇒ g(B + 1)) or
 // down (g(B) ⇒ g(B − 1)); otherwise tried one by one from a finite lo.
 TSearchResult SearchLeast(const std::function<bool(std::int64_t)>& g, std::int64_t lo, std::int64_t hi, bool up,
-                          bool down, const std::function<std::string(std::int64_t)>& name)
+                          bool down, const std::function<std::string(std::int64_t)>& name, int position)
 {
     TSearchResult r;
-    auto refuse = [&](const std::string& why) { throw ENumberQuestionError(why); };
+    auto refuse = [&](const std::string& why) { throw ENumberError(why, position); };
     // the least true in (f, t], g(f) false, g(t) true, g monotone up
     auto bisect = [&](std::int64_t f, std::int64_t t) {
         while (t - f > 1) {
@@ -420,7 +420,7 @@ TSearchResult SearchLeast(const std::function<bool(std::int64_t)>& g, std::int64
     const std::int64_t anchor = std::min<std::int64_t>(hi, 0);
     if (up) {
         if (!g(anchor)) {
-            const TSearchResult above = SearchLeast(g, anchor, hi, true, false, name);
+            const TSearchResult above = SearchLeast(g, anchor, hi, true, false, name, position);
             return above;
         }
         std::int64_t t = anchor;
@@ -683,7 +683,14 @@ TNumberAnswer LeastGreatestA(const TNumberStatement& s, const TNumberAsk& ask)
         answer.Working.push_back(least ? hiWhy : loWhy);
         return answer;
     }
-    const TSearchResult r = SearchLeast(g, bLo, bHi, up, down, shown);
+    // a refusal points at the first atom with A
+    int position = 0;
+    for (const TNumberAtom& atom : s.Atoms)
+        if (AtomHasUnknown(s, atom)) {
+            position = atom.Position;
+            break;
+        }
+    const TSearchResult r = SearchLeast(g, bLo, bHi, up, down, shown, position);
     if (!hiWhy.empty()) arguments.push_back(hiWhy);
     if (!loWhy.empty()) arguments.push_back(loWhy);
     if (!maskWhy.empty()) arguments.push_back(maskWhy);
@@ -918,15 +925,16 @@ TNumberAnswer SetSize(const TNumberStatement& s, const TNumberAsk& ask)
         answer.Checked = CoverWhy(cover);
     }
     answer.Working.push_back(answer.Checked);
+    std::uint32_t inA = 0;  // the atoms x ∈ A
+    for (std::size_t j = 0; j < s.Atoms.size(); ++j)
+        if (s.Atoms[j].Kind == TAtomKind::InUnknown) inA |= 1u << j;
     std::vector<std::int64_t> mustIn, mayIn;
     std::int64_t firstOut = kNoEnd;
     bool endlessIn = false, endlessMay = false;
     for (std::int64_t v = from; v <= to; ++v) {
-        const std::uint32_t atoms = ev.Atoms(&v);
-        ev.SetInUnknown(false);
+        const std::uint32_t atoms = ev.Atoms(&v) & ~inA;
         const bool outside = ev.Value(atoms);
-        ev.SetInUnknown(true);
-        const bool inside = ev.Value(atoms);
+        const bool inside = ev.Value(atoms | inA);
         if (!outside && !inside) {
             answer.Answer = "Нет такого множества A: при " + x + " = " + Num(v) + " формула ложна и при " + x +
                             " ∈ A, и при " + x + " ∉ A.";
