@@ -11,7 +11,7 @@ namespace {
 constexpr TRussianNoun kValue{"значение", "значения", "значений"};
 
 using Wide = __int128;
-constexpr Wide kNearEnd = 1 << 20;
+constexpr Wide kNearEnd = 4096;
 
 std::int64_t Narrow(Wide value)
 {
