@@ -6,6 +6,7 @@ cli=${1:-build/src/cli/kestravin-cli}
 here=$(cd "$(dirname "$0")" && pwd)
 json=$(mktemp)
 hyperfine --warmup 3 --runs 30 --export-json "$json" \
+  -n 'kestravin-cli --vector A (start-up alone)' "$cli --vector A" \
   -n 'least-x (ОГЭ)' "$cli --numbers least-x --false 'НЕ ((x < 8) И (x < 21)) ИЛИ (x нечётное)'" \
   -n 'least-A, ДЕЛ' "$cli --numbers least-A '(ДЕЛ(x, 13) → ¬ДЕЛ(x, 21)) ∨ (x + A ≥ 500)'" \
   -n 'greatest-A, &' "$cli --numbers greatest-A --domain nonnegative '(x&A ≠ 0) → ((x&10 = 0) → (x&3 ≠ 0))'" \

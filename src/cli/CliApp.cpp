@@ -79,12 +79,20 @@ int TCliApp::Run(const std::vector<std::string>& args)
         TCliOptions options;
         // The number tasks read their own options.
         if (AsksForNumbers(args) && std::find(args.begin(), args.end(), "--help") == args.end()) {
-            out.emplace(FOut);
             try {
+                std::vector<std::string> rest;
+                const std::string path = TakeOutputOption(args, rest);
+                if (!path.empty() && path != "-") {
+                    file.emplace(path);
+                    out.emplace([&file] { return file->Open(); }, path);
+                } else {
+                    out.emplace(FOut);
+                }
                 const int status = RunNumbersCommand(
-                    args, FIn, *out, [&](std::string_view message) { Note(message, *out); },
+                    rest, FIn, *out, [&](std::string_view message) { Note(message, *out); },
                     [&](std::string_view message) { Error(message, *out); });
                 out->Flush();
+                if (file && status == 0) file->Commit();
                 return status;
             } catch (const ECliUsageError& e) {
                 ToStandardError({"kestravin-cli: ", e.what(), "\n", CliSynopsis});

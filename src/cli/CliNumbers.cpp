@@ -59,6 +59,26 @@ bool AsksForNumbers(const std::vector<std::string>& args)
     return false;
 }
 
+std::string TakeOutputOption(const std::vector<std::string>& args, std::vector<std::string>& rest)
+{
+    std::string path;
+    bool ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!ended && arg == "--") ended = true;
+        if (!ended && (arg == "-o" || arg == "--output")) {
+            if (i + 1 == args.size() || args[i + 1].empty()) throw ECliUsageError(arg + " needs a FILE");
+            path = args[++i];
+        } else if (!ended && arg.rfind("--output=", 0) == 0) {
+            path = arg.substr(9);
+            if (path.empty()) throw ECliUsageError("--output needs a FILE");
+        } else {
+            rest.push_back(arg);
+        }
+    }
+    return path;
+}
+
 int RunNumbersCommand(const std::vector<std::string>& args, int in, TByteSink& out,
                       const std::function<void(std::string_view)>& note,
                       const std::function<void(std::string_view)>& reject)

@@ -4,6 +4,10 @@
 
 #include "CliRunner.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -56,6 +60,22 @@ TEST(KestravinCliNumbers, RefusalShowsTheLineAndACaret)
     EXPECT_EQ(run.Out, "");
     EXPECT_NE(run.Err.find("В позиции 23: произведение"), std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find("\n(x ∈ P) ∧ (x*x > 50)\n           ^\n"), std::string::npos) << run.Err;
+}
+
+TEST(KestravinCliNumbers, OutputFileTakesTheAnswer)
+{
+    char pattern[] = "/tmp/kestravin-numbers-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string path = std::string(pattern) + "/answer.txt";
+    const TRun run = RunCli({"--numbers", "greatest-x", "--true", "-o", path, "--", "(x < 16) И НЕ (x нечётное)"});
+    EXPECT_EQ(ExitCode(run), 0) << run.Err;
+    EXPECT_EQ(run.Out, "");
+    std::ifstream file(path);
+    std::string first;
+    std::getline(file, first);
+    EXPECT_EQ(first, "14");
+    std::remove(path.c_str());
+    rmdir(pattern);
 }
 
 TEST(KestravinCliNumbers, UsageErrors)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "numbers/NumberQuestions.h"
@@ -268,3 +269,105 @@ TEST(NumberTasks, RangeEndsFarAwayStillGiveTheExactExtreme)
 }
 
 }  // namespace
+
+namespace {
+
+// Random formulas of the exam's atoms, and their value by plain C++.
+struct TRandomFormula {
+    std::string Text;
+    std::function<bool(std::int64_t x, std::int64_t a)> Value;
+};
+
+TRandomFormula RandomAtom(std::mt19937& random, bool withA)
+{
+    auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    const int c = pick(0, 60), d = pick(2, 6), k = pick(1, 31);
+    switch (pick(0, withA ? 8 : 6)) {
+    case 0: return {"(x < " + std::to_string(c) + ")", [c](std::int64_t x, std::int64_t) { return x < c; }};
+    case 1: return {"(x ≥ " + std::to_string(c) + ")", [c](std::int64_t x, std::int64_t) { return x >= c; }};
+    case 2: return {"ДЕЛ(x, " + std::to_string(d) + ")", [d](std::int64_t x, std::int64_t) { return x % d == 0; }};
+    case 3: return {"(x mod " + std::to_string(d) + " = 1)", [d](std::int64_t x, std::int64_t) { return x % d == 1; }};
+    case 4: return {"(x & " + std::to_string(k) + " = 0)", [k](std::int64_t x, std::int64_t) { return (x & k) == 0; }};
+    case 5: return {"(2x − " + std::to_string(c) + " > x div 3)",
+                    [c](std::int64_t x, std::int64_t) { return 2 * x - c > x / 3; }};
+    case 6: return {"(x нечётное)", [](std::int64_t x, std::int64_t) { return x % 2 == 1; }};
+    case 7: return {"(x + A ≥ " + std::to_string(c + 40) + ")",
+                    [c](std::int64_t x, std::int64_t a) { return x + a >= c + 40; }};
+    default: return {"(x < A)", [](std::int64_t x, std::int64_t a) { return x < a; }};
+    }
+}
+
+TRandomFormula RandomFormula(std::mt19937& random, int depth, bool withA)
+{
+    if (depth == 0) return RandomAtom(random, withA);
+    const TRandomFormula a = RandomFormula(random, depth - 1, withA), b = RandomFormula(random, depth - 1, withA);
+    switch (std::uniform_int_distribution<int>(0, 4)(random)) {
+    case 0: return {"(" + a.Text + " ∧ " + b.Text + ")", [a, b](std::int64_t x, std::int64_t v) { return a.Value(x, v) && b.Value(x, v); }};
+    case 1: return {"(" + a.Text + " ∨ " + b.Text + ")", [a, b](std::int64_t x, std::int64_t v) { return a.Value(x, v) || b.Value(x, v); }};
+    case 2: return {"(" + a.Text + " → " + b.Text + ")", [a, b](std::int64_t x, std::int64_t v) { return !a.Value(x, v) || b.Value(x, v); }};
+    case 3: return {"(" + a.Text + " ≡ " + b.Text + ")", [a, b](std::int64_t x, std::int64_t v) { return a.Value(x, v) == b.Value(x, v); }};
+    default: return {"¬" + a.Text, [a](std::int64_t x, std::int64_t v) { return !a.Value(x, v); }};
+    }
+}
+
+}  // namespace
+
+TEST(NumberTasks, RandomFormulasAgreeWithBruteForceOverAWideRange)
+{
+    std::mt19937 random(28);
+    for (int n = 0; n < 300; ++n) {
+        const TRandomFormula f = RandomFormula(random, 2, false);
+        const bool truth = n % 2 == 0;
+        // the least, and the last value within a range far past every threshold and period
+        std::string least, last;
+        for (std::int64_t x = 1; x <= 20000; ++x)
+            if (f.Value(x, 0) == truth) {
+                if (least.empty()) least = std::to_string(x);
+                last = std::to_string(x);
+            }
+        const std::string greatest = !last.empty() && std::stoll(last) > 15000 ? "" : last;
+        const TNumberAnswer l = Ask(f.Text, TNumberQuestion::LeastX, "natural", truth);
+        const TNumberAnswer g = Ask(f.Text, TNumberQuestion::GreatestX, "natural", truth);
+        EXPECT_EQ(l.Exists ? l.Answer : "", least) << f.Text;
+        EXPECT_EQ(g.Exists ? g.Answer : "", greatest) << f.Text;
+    }
+}
+
+TEST(NumberTasks, RandomFormulasWithAAgreeWithBruteForce)
+{
+    std::mt19937 random(15);
+    int answered = 0;
+    for (int n = 0; n < 80; ++n) {
+        const TRandomFormula f = RandomFormula(random, 2, true);
+        if (f.Text.find('A') == std::string::npos) continue;
+        auto holds = [&](std::int64_t a) {
+            for (std::int64_t x = 1; x <= 3000; ++x)
+                if (!f.Value(x, a)) return false;
+            return true;
+        };
+        for (const bool least : {true, false}) {
+            TNumberAnswer answer;
+            try {
+                answer = Ask(f.Text, least ? TNumberQuestion::LeastA : TNumberQuestion::GreatestA, "natural");
+            } catch (const ENumberError&) {
+                continue;  // refused: nothing proves the A beyond those tried
+            }
+            ++answered;
+            std::int64_t found = -1;
+            for (std::int64_t k = 0; k < 400 && found < 0; ++k) {
+                const std::int64_t a = least ? 1 + k : 400 - k;
+                if (holds(a)) found = a;
+            }
+            if (!answer.Exists) {
+                // none, or none at one end: the brute force finds none there either
+                if (least || answer.Answer.find("Нет наибольшего") == std::string::npos)
+                    EXPECT_EQ(found, -1) << f.Text << ": " << answer.Answer;
+                else
+                    EXPECT_EQ(found, 400) << f.Text << ": " << answer.Answer;
+            } else {
+                EXPECT_EQ(answer.Answer, std::to_string(found)) << f.Text << (least ? " least" : " greatest");
+            }
+        }
+    }
+    EXPECT_GT(answered, 20);  // a formula never identically true, A not monotone in it, is refused
+}
