@@ -16,10 +16,11 @@ hyperfine --warmup 3 --runs 30 --export-json "$json" \
   -n 'Python, &' "python3 $here/numbers_brute.py bitand" \
   -n 'Python, x and y' "python3 $here/numbers_brute.py two" \
   -n 'Python, segment' "python3 $here/numbers_brute.py segment"
-# medians, as the README quotes them
+# the median wall time and the mean CPU time (user + system), as the README quotes them
 python3 - "$json" <<'PY'
 import json, sys
 for r in json.load(open(sys.argv[1]))["results"]:
-    print(f"| {r['command']} | {r['median'] * 1000:.1f} ms |")
+    cpu = (r["user"] + r["system"]) * 1000
+    print(f"| {r['command']} | {r['median'] * 1000:.1f} ms | {cpu:.1f} ms |")
 PY
 rm -f "$json"

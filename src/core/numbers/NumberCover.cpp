@@ -371,7 +371,7 @@ std::string RangeWords(const TNumberRange& range, const std::string& name, bool 
 }
 
 TNumberCover CoverStatement(const TNumberStatement& statement, const std::vector<TNumberRange>& ranges,
-                            std::int64_t unknown)
+                            std::int64_t unknown, bool capped)
 {
     TNumberCover cover;
     Wide points = 1;
@@ -458,12 +458,12 @@ TNumberCover CoverStatement(const TNumberStatement& statement, const std::vector
         points *= Wide(c.End) - c.Start + 1;
         cover.Variables.push_back(std::move(c));
     }
-    if (points > Wide(kMaxCoverPoints))
+    if (capped && points > Wide(kMaxCoverPoints))
         throw ENumberError("для доказательства пришлось бы проверить " +
                                CountOf(static_cast<std::uint64_t>(std::min<Wide>(points, kNoEnd)), kValue) +
                                " — больше предела " +
                                std::to_string(kMaxCoverPoints) + "; сузьте область (--domain FROM..TO).",
                            0);
-    cover.Points = static_cast<std::uint64_t>(points);
+    cover.Points = static_cast<std::uint64_t>(std::min<Wide>(points, kNoEnd));
     return cover;
 }

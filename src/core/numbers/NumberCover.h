@@ -36,9 +36,10 @@ struct TNumberCover {
 constexpr std::uint64_t kMaxCoverPoints = 20000000;
 
 // ranges: one per statement variable; unknown: the value of the number A.
-// Throws ENumberError when no argument covers a variable.
+// Throws ENumberError when no argument covers a variable, and when capped
+// and the cover holds more than kMaxCoverPoints points.
 TNumberCover CoverStatement(const TNumberStatement& statement, const std::vector<TNumberRange>& ranges,
-                            std::int64_t unknown);
+                            std::int64_t unknown, bool capped = true);
 
 // «натуральные x», «целые неотрицательные x», «целые x от 5 до 9»; oblique:
 // «натуральных x», as after «при всех» and «среди».

@@ -477,9 +477,17 @@ TNumberAnswer LeastGreatestX(const TNumberStatement& s, const TNumberAsk& ask)
         throw ENumberQuestionError("в высказывании неизвестное " + s.UnknownName +
                                    ": о нём спрашивают least-A, greatest-A, least-length-A или least-size-A.");
     TNumberEvaluator ev(s);
-    const TNumberCover cover = CoverStatement(s, {ask.Domain}, 0);
+    // the search stops at the first value found: only a search that finds none needs a cap
+    const TNumberCover cover = CoverStatement(s, {ask.Domain}, 0, false);
     const TVariableCover& c = cover.Variables[0];
     const std::string& x = s.Variables[0];
+    auto tooMany = [&](std::int64_t k) {
+        if (static_cast<std::uint64_t>(k) >= kMaxCoverPoints)
+            throw ENumberError("среди первых " + CountOf(kMaxCoverPoints, kValueNoun) + " такого " + x +
+                                   " нет, а для доказательства, что его нет вовсе, пришлось бы проверить " +
+                                   CountOf(cover.Points, kValueNoun) + "; сузьте область (--domain FROM..TO).",
+                               s.Atoms.empty() ? 0 : s.Atoms.front().Position);
+    };
     TNumberAnswer answer;
     answer.Checked = CoverWhy(cover);
     answer.Working.push_back("Прочитано как: " + s.Reading);
@@ -500,6 +508,7 @@ TNumberAnswer LeastGreatestX(const TNumberStatement& s, const TNumberAsk& ask)
         const std::int64_t v = least ? c.Start + k : c.End - k;
         std::uint32_t atoms;
         if (cut && k >= window) break;
+        tooMany(k);
         if (value(v, atoms) == want) {
             const std::int64_t repeat = !cut ? v
                                         : least ? ask.Domain.From + FloorModulo(v - ask.Domain.From, window)
@@ -515,6 +524,7 @@ TNumberAnswer LeastGreatestX(const TNumberStatement& s, const TNumberAsk& ask)
         for (std::int64_t k = window; k <= c.End - c.Start; ++k) {
             const std::int64_t v = least ? c.Start + k : c.End - k;
             std::uint32_t atoms;
+            tooMany(k);
             if (value(v, atoms) == want) {
                 found = v;
                 foundAtoms = atoms;
