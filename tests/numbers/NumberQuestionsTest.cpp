@@ -121,6 +121,16 @@ const TCase kCases[] = {
          }
          return std::to_string(best);
      }},
+    {"DivisorGreatestA", "¬ДЕЛ(x, A) → (ДЕЛ(x, 6) → ¬ДЕЛ(x, 4))", TNumberQuestion::GreatestA, "natural", true, {}, "12",
+     [] {
+         std::int64_t best = 0;
+         for (std::int64_t a = 1; a <= 1000; ++a) {
+             bool holds = true;
+             for (std::int64_t x = 1; x <= 20000 && holds; ++x) holds = Implies(x % a != 0, Implies(x % 6 == 0, x % 4 != 0));
+             if (holds) best = a;
+         }
+         return std::to_string(best);
+     }},
     {"TwoVariablesLeastA", "(y + 2x < A) ∨ (x > 20) ∨ (y > 40)", TNumberQuestion::LeastA, "nonnegative", true, {}, "81",
      [] {
          return std::to_string(FirstA(0, 400, [](std::int64_t a) {

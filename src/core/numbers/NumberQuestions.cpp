@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <map>
 #include <optional>
 
@@ -355,6 +356,63 @@ int MaskWidth(const TNumberStatement& s, const TNumberRange& domain)
     return width < 40 ? width : -1;
 }
 
+std::string Listed(const std::vector<std::int64_t>& values)
+{
+    std::string text;
+    for (std::size_t k = 0; k < values.size() && k < kMaxListed; ++k) text += (k ? ", " : "") + Num(values[k]);
+    if (values.size() > kMaxListed) text += ", … (всего " + CountOf(values.size(), kElementNoun) + ")";
+    return "{" + text + "}";
+}
+
+// ДЕЛ(x, A), A's only atom: where the formula is false unless A divides x,
+// A divides every such x, so A is at most their greatest common divisor.
+// Returns that bound, or kNoEnd.
+std::int64_t DivisorBound(const TNumberStatement& s, const TNumberRange& domain, std::string& why)
+{
+    if (s.Variables.size() != 1 || domain.From < 0) return kNoEnd;
+    int with = -1;
+    for (std::size_t j = 0; j < s.Atoms.size(); ++j)
+        if (AtomHasUnknown(s, s.Atoms[j])) {
+            const TNumberAtom& a = s.Atoms[j];
+            if (with >= 0 || a.Kind != TAtomKind::Divides || s.Terms[a.Left].Kind != TTermKind::Variable ||
+                s.Terms[a.Right].Kind != TTermKind::Unknown)
+                return kNoEnd;
+            with = static_cast<int>(j);
+        }
+    if (with < 0) return kNoEnd;
+    // the others alone: A's atom as a free condition
+    TNumberStatement others = s;
+    others.Atoms[with].Kind = TAtomKind::InUnknown;
+    TNumberCover cover;
+    try {
+        cover = CoverStatement(others, {domain}, 0);
+    } catch (const ENumberError&) {
+        return kNoEnd;
+    }
+    const TVariableCover& c = cover.Variables[0];
+    if (c.Start != domain.From) return kNoEnd;
+    TNumberEvaluator ev(others);
+    const std::uint32_t bit = 1u << with;
+    std::int64_t g = 0;
+    std::vector<std::int64_t> must;
+    const bool open = domain.To >= kNoEnd && c.End < domain.To;
+    for (std::int64_t x = c.Start; x <= c.End; ++x) {
+        const std::uint32_t atoms = ev.Atoms(&x) & ~bit;
+        if (ev.Value(atoms)) continue;
+        must.push_back(x);
+        g = std::gcd(g, x);
+        if (open && x > c.End - c.HighPeriod) g = std::gcd(g, c.HighPeriod);
+    }
+    if (g <= 0) return kNoEnd;
+    const std::string& x = s.Variables[0];
+    const std::string listed = Listed(must);
+    why = "Если «" + s.Atoms[with].Text + "» ложно, формула ложна при " + x + " = " + listed.substr(1, listed.size() - 2) +
+          (open ? " и дальше с периодом " + Num(c.HighPeriod) : std::string()) + ": " + s.UnknownName +
+          " обязано делить все эти числа, а значит, и их наибольший общий делитель " + Num(g) + "; " +
+          s.UnknownName + " > " + Num(g) + " не подходят.";
+    return g;
+}
+
 struct TSearchResult {
     enum { Found, None, Unbounded } Kind = None;
     std::int64_t Value = 0;
@@ -448,15 +506,8 @@ TSearchResult SearchLeast(const std::function<bool(std::int64_t)>& g, std::int64
             }
         }
     }
-    refuse("A может быть сколь угодно далёким, а довода, что такие A не подходят, нет: задайте --a-domain.");
-}
-
-std::string Listed(const std::vector<std::int64_t>& values)
-{
-    std::string text;
-    for (std::size_t k = 0; k < values.size() && k < kMaxListed; ++k) text += (k ? ", " : "") + Num(values[k]);
-    if (values.size() > kMaxListed) text += ", … (всего " + CountOf(values.size(), kElementNoun) + ")";
-    return "{" + text + "}";
+    refuse("A может быть любым целым, а довода, что A за пределами проверенных не подходят, нет: задайте "
+           "--a-domain FROM..TO.");
 }
 
 void RequireVariables(const TNumberStatement& s, std::size_t most, const char* question)
@@ -653,6 +704,10 @@ TNumberAnswer LeastGreatestA(const TNumberStatement& s, const TNumberAsk& ask)
     UnknownOnlyBounds(ev, ra, aloneHi, aloneLo, hiWhy, loWhy);
     if (aloneHi < kNoEnd) hi = std::min(hi, aloneHi - 1);
     if (aloneLo > -kNoEnd) lo = std::max(lo, aloneLo + 1);
+    std::string divisorWhy;
+    const std::int64_t divisor = DivisorBound(s, ask.Domain, divisorWhy);
+    if (divisor < hi) hi = divisor;
+    else divisorWhy.clear();
     const int width = MaskWidth(s, ask.Domain);
     std::vector<std::string> arguments;
     TNumberAnswer answer;
@@ -704,6 +759,7 @@ TNumberAnswer LeastGreatestA(const TNumberStatement& s, const TNumberAsk& ask)
     if (!hiWhy.empty()) arguments.push_back(hiWhy);
     if (!loWhy.empty()) arguments.push_back(loWhy);
     if (!maskWhy.empty()) arguments.push_back(maskWhy);
+    if (!divisorWhy.empty()) arguments.push_back(divisorWhy);
     if (monotone != TMonotone::None) arguments.push_back(monotoneWhy);
     for (const std::string& a : arguments) answer.Working.push_back(a);
     if (r.Kind == TSearchResult::Unbounded) {
