@@ -916,7 +916,7 @@ TNumberAnswer LeastLength(const TNumberStatement& s, const TNumberAsk& ask)
         answer.Exists = true;
         answer.Answer = "0";
         answer.AnswerJson = "0";
-        answer.Working.push_back("Формула истинна при всех x, даже если A не содержит ни одной из них: подходит отрезок "
+        answer.Working.push_back("Формула истинна при всех x, даже если в A нет ни одного x: подходит отрезок "
                                  "из одной точки, его длина 0.");
         for (const TPiece& p : pieces)
             if (!p.MustOut) {
