@@ -235,6 +235,7 @@ TEST(NumberTasks, RefusalsNameTheFaultAndItsPlace)
         {"(x > 5) + 1 > 2", TNumberQuestion::LeastX, "natural", 0, "нужно число"},
         {"P = {1, 2, 4, …}\nx ∈ P", TNumberQuestion::LeastX, "natural", 14, "разным шагом"},
         {"x / 2 = 1", TNumberQuestion::LeastX, "natural", 2, "div"},
+        {"(x > 1) | (x < 5)", TNumberQuestion::LeastX, "natural", 8, "штрих Шеффера"},
         {"(x > 5) ∨", TNumberQuestion::LeastX, "natural", 9, "оборвалась"},
         {"1 < x < 5", TNumberQuestion::LeastX, "natural", 6, "двойное сравнение"},
         {"¬x", TNumberQuestion::LeastX, "natural", 1, "нужно условие"},

@@ -180,12 +180,8 @@ std::optional<std::int64_t> CoefficientOfA(const TNumberStatement& s, int term)
         for (int side = 0; side < 2; ++side) {
             const int k = side ? t.Left : t.Right, other = side ? t.Right : t.Left;
             if (!ContainsUnknown(s, k) && !ContainsVariable(s, k)) {
-                TNumberEvaluator ev(s);
                 const auto c = CoefficientOfA(s, other);
                 if (!c) return std::nullopt;
-                std::int64_t dummy = 0;
-                (void)dummy;
-                // the factor's value: a constant subterm
                 const TNumberTerm& f = s.Terms[k];
                 if (f.Kind != TTermKind::Constant) return std::nullopt;
                 return *c * f.Value;
@@ -508,6 +504,7 @@ TSearchResult SearchLeast(const std::function<bool(std::int64_t)>& g, std::int64
     }
     refuse("A может быть любым целым, а довода, что A за пределами проверенных не подходят, нет: задайте "
            "--a-domain FROM..TO.");
+    return r;
 }
 
 void RequireVariables(const TNumberStatement& s, std::size_t most, const char* question)
@@ -945,7 +942,6 @@ TNumberAnswer LeastLength(const TNumberStatement& s, const TNumberAsk& ask)
             return answer;
         }
     }
-    const std::int64_t length = (to - from) / 2;
     answer.Exists = true;
     answer.Answer = Half(to - from);
     answer.AnswerJson = Half(to - from);
@@ -958,7 +954,6 @@ TNumberAnswer LeastLength(const TNumberStatement& s, const TNumberAsk& ask)
                                  "] формула ложна при x = " + Half(x) + ".");
         answer.CounterexampleJson = "{\"A\":[" + Half(from) + "," + Half(to - 2) + "],\"x\":" + Half(x) + "}";
     }
-    (void)length;
     return answer;
 }
 

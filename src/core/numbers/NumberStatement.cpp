@@ -144,15 +144,13 @@ std::vector<TToken> Scan(std::string_view text)
             token.End = j;
         } else if (IsLatin(c) || IsCyrillic(c)) {
             int j = i;
-            bool latin = true, cyrillic = false;
+            bool cyrillic = false;
             while (j < n && (IsLatin(cps[j]) || IsCyrillic(cps[j]) || IsDigit(cps[j]) || IsSubscript(cps[j]))) {
                 if (IsCyrillic(cps[j])) cyrillic = true;
-                if (IsLatin(cps[j])) latin = latin && true;
                 ++j;
             }
             token.Kind = TTok::Word;
             token.Latin = !cyrillic;
-            (void)latin;
             token.End = j;
             for (int k = i; k < j; ++k) AppendUtf8(token.Key, KeyChar(cps[k]));
         } else {
@@ -283,7 +281,6 @@ private:
     const TToken& Peek(int k = 1) const { return FTokens[std::min<std::size_t>(FPos + k, FTokens.size() - 1)]; }
     bool IsSym(TSym sym) const { return Tok().Kind == TTok::Symbol && Tok().Sym == sym; }
     bool IsWord(const char* key) const { return Tok().Kind == TTok::Word && Tok().Key == key; }
-    int PartEnd() const { return FEnd; }
     bool AtPartEnd() const { return static_cast<int>(FPos) >= FEnd; }
     void Expect(TSym sym, const char* what);
 
@@ -309,7 +306,7 @@ private:
     int Term(TTermKind kind, std::int64_t value = 0, int left = -1, int right = -1);
     int Node(TBoolOp op, int a = -1, int b = -1);
     int Atom(TNumberAtom atom);
-    TValue Membership(const TValue& term, bool negated, int position);
+    TValue Membership(const TValue& term, bool negated);
     std::string NameKey(const TToken& token) const;
     void Deeper();
 
@@ -528,6 +525,8 @@ TValue TParser::Disjunction()
     TSym seen = TSym::None;
     for (;;) {
         TSym sym;
+        if (!AtPartEnd() && IsSym(TSym::Bar))
+            Refuse(Tok().Start, "знак | читается и как ИЛИ, и как штрих Шеффера: напишите ∨ (ИЛИ) или ↑.");
         if (!AtPartEnd() && (IsSym(TSym::Or) || IsWord("или"))) sym = TSym::Or;
         else if (!AtPartEnd() && IsSym(TSym::Xor)) sym = TSym::Xor;
         else break;
@@ -585,7 +584,7 @@ TValue TParser::Negation()
     return Relation();
 }
 
-TValue TParser::Membership(const TValue& term, bool negated, int position)
+TValue TParser::Membership(const TValue& term, bool negated)
 {
     if (AtPartEnd() || Tok().Kind != TTok::Word || !Tok().Latin)
         Refuse(Tok().Start, "после ∈ нужно имя отрезка или множества (P, Q, A).");
@@ -636,7 +635,6 @@ TValue TParser::Membership(const TValue& term, bool negated, int position)
                                " = {…}).");
     }
     if (negated) v.Index = Node(TBoolOp::Not, v.Index);
-    (void)position;
     return v;
 }
 
@@ -699,9 +697,8 @@ TValue TParser::Relation()
     case TSym::In:
     case TSym::NotIn: {
         const bool negated = t.Sym == TSym::NotIn;
-        const int at = t.Start;
         ++FPos;
-        return Membership(left, negated, at);
+        return Membership(left, negated);
     }
     default: return left;
     }

@@ -31,7 +31,7 @@ enum class TTermKind : std::uint8_t {
     LetterCount,  // «количество букв» of the word
     Negate,       // -Left
     Add, Subtract, Multiply,
-    Divide, Modulo,  // floor division and its remainder (0 <= r < |m|... the sign of m), as Python's // and %
+    Divide, Modulo,  // floor division and its remainder, of the sign of m, as Python's // and %
     BitAnd,          // two's complement, as Python's &
 };
 
