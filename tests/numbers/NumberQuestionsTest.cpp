@@ -52,7 +52,9 @@ TEST_P(NumberTasks, AnswerAgreesWithBruteForce)
     const TCase& c = GetParam();
     const TNumberAnswer answer = Ask(c.Text, c.Question, c.Domain, c.Truth, c.Among);
     EXPECT_EQ(answer.Exists, !c.Expected.empty()) << answer.Answer;
-    if (!c.Expected.empty()) EXPECT_EQ(answer.Answer, c.Expected);
+    if (!c.Expected.empty()) {
+        EXPECT_EQ(answer.Answer, c.Expected);
+    }
     EXPECT_EQ(c.Brute(), c.Expected);
     EXPECT_FALSE(answer.Checked.empty());
 }
