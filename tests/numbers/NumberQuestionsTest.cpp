@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -44,6 +45,9 @@ struct TCase {
     std::string Expected;                  // the answer line, "" when none exists
     std::function<std::string()> Brute;   // the same answer by brute force
 };
+
+// gtest names a failing case by its name, not its bytes
+void PrintTo(const TCase& c, std::ostream* os) { *os << c.Name; }
 
 class NumberTasks : public ::testing::TestWithParam<TCase> {};
 

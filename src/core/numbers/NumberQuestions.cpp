@@ -593,8 +593,10 @@ TNumberAnswer LeastGreatestX(const TNumberStatement& s, const TNumberAsk& ask)
     const bool inWindow = least ? *found < c.Start + period : *found > c.End - period;
     if (open && inWindow) {
         answer.Answer = std::string("Нет ") + (least ? "наименьшего" : "наибольшего") + " " + x + ": высказывание " +
-                        truth + " при " + x + " = " + Num(*found) + " и при всех " + x + " = " + Num(*found) +
-                        (least ? " − " : " + ") + Num(period) + "·k.";
+                        truth + " при " + x + " = " + Num(*found) + " и при всех " +
+                        (period == 1 ? std::string(least ? "меньших " : "больших ") + x + "."
+                                     : x + " = " + Num(*found) + (least ? " − " : " + ") + Num(period) +
+                                           "·k, k = 1, 2, 3, …");
         answer.Working.push_back(answer.Answer);
         answer.CounterexampleJson = PointJson(s, {*found});
         return answer;
