@@ -92,8 +92,10 @@ std::string CoverWhy(const TNumberCover& cover)
 TCheck ForAll(TNumberEvaluator& ev, const std::vector<TNumberRange>& ranges, std::int64_t unknown)
 {
     const TNumberStatement& s = ev.Statement();
-    const TNumberCover cover = CoverStatement(s, ranges, unknown);
+    // a failure may come early: only a proof that it holds needs the cap
+    const TNumberCover cover = CoverStatement(s, ranges, unknown, false);
     ev.SetUnknown(unknown);
+    std::uint64_t checked = 0;
     TCheck check;
     check.Why = CoverWhy(cover);
     check.Points = cover.Points;
@@ -105,6 +107,7 @@ TCheck ForAll(TNumberEvaluator& ev, const std::vector<TNumberRange>& ranges, std
     int count = 0;
     bool more = true;
     while (more) {
+        if (++checked > kMaxCoverPoints) CoverStatement(s, ranges, unknown, true);  // refuses: too many to prove
         atoms[count] = ev.Atoms(point.data());
         std::copy(point.begin(), point.end(), buffer.begin() + count * n);
         ++count;
