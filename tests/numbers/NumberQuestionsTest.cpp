@@ -137,6 +137,17 @@ const TCase kCases[] = {
          }
          return std::to_string(best);
      }},
+    // every multiple of 21 fits
+    {"DivisorNoGreatestA", "ДЕЛ(x, A) → (ДЕЛ(x, 21) ∨ ДЕЛ(x, 35))", TNumberQuestion::GreatestA, "natural", true, {}, "",
+     [] { return std::string(); }},
+    {"DivisorLeastA", "ДЕЛ(x, A) → (ДЕЛ(x, 21) ∨ ДЕЛ(x, 35))", TNumberQuestion::LeastA, "natural", true, {}, "21",
+     [] {
+         return std::to_string(FirstA(1, 1000, [](std::int64_t a) {
+             for (std::int64_t x = 1; x <= 20000; ++x)
+                 if (!Implies(x % a == 0, x % 21 == 0 || x % 35 == 0)) return false;
+             return true;
+         }));
+     }},
     {"TwoVariablesLeastA", "(y + 2x < A) ∨ (x > 20) ∨ (y > 40)", TNumberQuestion::LeastA, "nonnegative", true, {}, "81",
      [] {
          return std::to_string(FirstA(0, 400, [](std::int64_t a) {

@@ -366,18 +366,41 @@ std::string Listed(const std::vector<std::int64_t>& values)
 // ДЕЛ(x, A), A's only atom: where the formula is false unless A divides x,
 // A divides every such x, so A is at most their greatest common divisor.
 // Returns that bound, or kNoEnd.
-std::int64_t DivisorBound(const TNumberStatement& s, const TNumberRange& domain, std::string& why)
+// The atom ДЕЛ(x, A) when it is the only one with A, else -1.
+int OnlyDivisorAtom(const TNumberStatement& s)
 {
-    if (s.Variables.size() != 1 || domain.From < 0) return kNoEnd;
+    if (s.Variables.size() != 1) return -1;
     int with = -1;
     for (std::size_t j = 0; j < s.Atoms.size(); ++j)
         if (AtomHasUnknown(s, s.Atoms[j])) {
             const TNumberAtom& a = s.Atoms[j];
             if (with >= 0 || a.Kind != TAtomKind::Divides || s.Terms[a.Left].Kind != TTermKind::Variable ||
                 s.Terms[a.Right].Kind != TTermKind::Unknown)
-                return kNoEnd;
+                return -1;
             with = static_cast<int>(j);
         }
+    return with;
+}
+
+// ДЕЛ(x, A) the only atom with A, and the formula never truer where it is
+// true: then every multiple of a fitting A fits, having fewer multiples.
+bool MultiplesFit(TNumberEvaluator& ev)
+{
+    const TNumberStatement& s = ev.Statement();
+    const int with = OnlyDivisorAtom(s);
+    if (with < 0 || s.Atoms.size() > 20) return false;
+    const std::vector<std::uint32_t> column = ev.Column();
+    const std::uint64_t rows = std::uint64_t(1) << s.Atoms.size(), bit = std::uint64_t(1) << with;
+    auto at = [&](std::uint64_t r) { return (column[r / 32] >> (r % 32)) & 1u; };
+    for (std::uint64_t r = 0; r < rows; ++r)
+        if (!(r & bit) && at(r | bit) > at(r)) return false;
+    return true;
+}
+
+std::int64_t DivisorBound(const TNumberStatement& s, const TNumberRange& domain, std::string& why)
+{
+    if (domain.From < 0) return kNoEnd;
+    const int with = OnlyDivisorAtom(s);
     if (with < 0) return kNoEnd;
     // the others alone: A's atom as a free condition
     TNumberStatement others = s;
@@ -749,6 +772,17 @@ TNumberAnswer LeastGreatestA(const TNumberStatement& s, const TNumberAsk& ask)
         answer.Answer = "Нет подходящего " + name + ".";
         answer.Working.push_back(least ? hiWhy : loWhy);
         return answer;
+    }
+    if (!least && hi >= kNoEnd && lo >= 1 && MultiplesFit(ev)) {
+        for (std::int64_t a = lo; a < lo + kMaxScan; ++a)
+            if (check(a).Holds) {
+                answer.Answer = "Нет наибольшего " + name + ": формула тождественно истинна при " + name + " = " + Num(a) +
+                                ", а значит, и при всех кратных ему: у них меньше кратных x, а формула от «" +
+                                s.Atoms[OnlyDivisorAtom(s)].Text + "» не возрастает (по её таблице истинности).";
+                answer.Working.push_back(answer.Answer);
+                answer.Checked = check(a).Why;
+                return answer;
+            }
     }
     // a refusal points at the first atom with A
     int position = 0;
