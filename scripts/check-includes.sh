@@ -12,6 +12,7 @@ declare -A allowed=(
   [minimise]="minimise analysis table engine"
   [solutions]="solutions minimise analysis table engine"
   [school]="school analysis table engine"
+  [numbers]="numbers analysis table engine"
 )
 status=0
 cd "$root/src/core"

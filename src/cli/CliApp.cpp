@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "CliAnalysis.h"
 #include "CliColumns.h"
 #include "CliFragment.h"
+#include "CliNumbers.h"
 #include "CliInput.h"
 #include "CliSteps.h"
 #include "CliSyntax.h"
@@ -76,6 +78,28 @@ int TCliApp::Run(const std::vector<std::string>& args)
     std::optional<TFileDescriptorSink> out;
     try {
         TCliOptions options;
+        // The number tasks read their own options.
+        if (AsksForNumbers(args) && std::find(args.begin(), args.end(), "--help") == args.end()) {
+            try {
+                std::vector<std::string> rest;
+                const std::string path = TakeOutputOption(args, rest);
+                if (!path.empty() && path != "-") {
+                    file.emplace(path);
+                    out.emplace([&file] { return file->Open(); }, path);
+                } else {
+                    out.emplace(FOut);
+                }
+                const int status = RunNumbersCommand(
+                    rest, FIn, *out, [&](std::string_view message) { Note(message, *out); },
+                    [&](std::string_view message) { Error(message, *out); });
+                out->Flush();
+                if (file && status == 0) file->Commit();
+                return status;
+            } catch (const ECliUsageError& e) {
+                ToStandardError({"kestravin-cli: ", e.what(), "\n", CliSynopsis});
+                return kUsage;
+            }
+        }
         try {
             options = ParseCliOptions(args);
             if (options.Command != TCliOptions::ccEval && options.Command != TCliOptions::ccHelp)

@@ -27,6 +27,8 @@
     "       kestravin-cli --report [--format html|latex] [--time-limit SECONDS] [--] EXPRESSION\n" \
     "       kestravin-cli --where 1|0 [--digits] [--format FORMAT] [--encoding utf-8|cp1251] [--] EXPRESSION\n" \
     "       kestravin-cli --match-fragment [--repeats] [--fillings] [--] FRAGMENT EXPRESSION\n" \
+    "       kestravin-cli --numbers QUESTION [--true|--false] [--domain DOMAIN] [--a-domain DOMAIN]\n" \
+    "                     [--among ITEM,ITEM,...] [--format json] [--] TEXT\n" \
     "       kestravin-cli --help\n" \
     "       kestravin-cli --count|--where 1|--steps system --syntax exam|textbook [--] SYSTEM\n" \
     "Every command also takes -o FILE, and every one but --eval --syntax kestravin|textbook|exam.\n"
@@ -110,6 +112,35 @@ const char* const CliHelpText =
     "                        different row of the table)\n"
     "  --fillings            one line of JSON instead: each answer's word and the\n"
     "                        first filling of FRAGMENT in row order, F last\n"
+    "  --numbers QUESTION    the exam's statements about numbers and words. TEXT: the\n"
+    "                        definitions (P = [10, 29], Q = {2, 4, 6, ...}, Q = {x :\n"
+    "                        \xD0\x94\xD0\x95\xD0\x9B(x, 3)}), one a line or between ;, then the formula:\n"
+    "                        integers, variables x, y, x1 or \xD1\x87\xD0\xB8\xD1\x81\xD0\xBB\xD0\xBE, + - * div mod // %, & (bitwise),\n"
+    "                        < > <= >= = <> \xE2\x89\xA4 \xE2\x89\xA5 \xE2\x89\xA0, \xD0\x94\xD0\x95\xD0\x9B(n, m) (m divides n), x \xE2\x88\x88 P, x \xD1\x87\xD1\x91\xD1\x82\xD0\xBD\xD0\xBE\xD0\xB5,\n"
+    "                        the connectives \xC2\xAC \xE2\x88\xA7 \xE2\x88\xA8 \xE2\x8A\x95 \xE2\x86\x92 \xE2\x89\xA1 \xE2\x86\x91 \xE2\x86\x93 and \xD0\x9D\xD0\x95, \xD0\x98, \xD0\x98\xD0\x9B\xD0\x98; about words, \xC2\xAB\xD0\x9F\xD0\xB5\xD1\x80\xD0\xB2\xD0\xB0\xD1\x8F\n"
+    "                        \xD0\xB1\xD1\x83\xD0\xBA\xD0\xB2\xD0\xB0 \xD0\xB3\xD0\xBB\xD0\xB0\xD1\x81\xD0\xBD\xD0\xB0\xD1\x8F\xC2\xBB (\xD0\xB2\xD1\x82\xD0\xBE\xD1\x80\xD0\xB0\xD1\x8F, \xD1\x82\xD1\x80\xD0\xB5\xD1\x82\xD1\x8C\xD1\x8F, \xD0\xBF\xD0\xBE\xD1\x81\xD0\xBB\xD0\xB5\xD0\xB4\xD0\xBD\xD1\x8F\xD1\x8F, \xD0\xBF\xD1\x80\xD0\xB5\xD0\xB4\xD0\xBF\xD0\xBE\xD1\x81\xD0\xBB\xD0\xB5\xD0\xB4\xD0\xBD\xD1\x8F\xD1\x8F;\n"
+    "                        \xD1\x81\xD0\xBE\xD0\xB3\xD0\xBB\xD0\xB0\xD1\x81\xD0\xBD\xD0\xB0\xD1\x8F) and \xC2\xAB\xD0\x9A\xD0\xBE\xD0\xBB\xD0\xB8\xD1\x87\xD0\xB5\xD1\x81\xD1\x82\xD0\xB2\xD0\xBE \xD0\xB1\xD1\x83\xD0\xBA\xD0\xB2 > 5\xC2\xBB. QUESTION:\n"
+    "                        least-x, greatest-x: the least or greatest x for which the\n"
+    "                        statement is true (--true) or false (--false); which: the\n"
+    "                        items of --among (numbers or words) for which it is so;\n"
+    "                        least-A, greatest-A: the A for which the formula is\n"
+    "                        true for every x (and y) of --domain; least-length-A: the\n"
+    "                        shortest segment A (x on the number line);\n"
+    "                        least-size-A, greatest-size-A: the fewest or most\n"
+    "                        elements of a set A. Every answer is proven for the\n"
+    "                        whole domain (periods, thresholds, bit widths), or the\n"
+    "                        text is refused with the reason and a caret. Writes the\n"
+    "                        answer on its own line, then the working; exit status 4\n"
+    "                        when no answer exists\n"
+    "  --domain DOMAIN       natural (the default), nonnegative, integer or FROM..TO:\n"
+    "                        the values of x (and y)\n"
+    "  --a-domain DOMAIN     the values of A for least-A and greatest-A (the default:\n"
+    "                        --domain)\n"
+    "  --among ITEMS         which: the numbers or words given, between commas\n"
+    "  --true, --false       the statement true or false\n"
+    "  --format json         with --numbers: one line of JSON, {\"answer\": ...,\n"
+    "                        \"counterexample\": {...} or null, \"checked\": why the\n"
+    "                        values checked cover the domain, \"working\": [...]}\n"
     "  --syntax SYNTAX       the language of every EXPRESSION: kestravin (the\n"
     "                        default, this program's) or textbook, the notation of\n"
     "                        Russian problem books: \xE2\x86\x92 \xE2\x89\xA1 \xE2\x86\x91 \xE2\x86\x93, products written xy, variables\n"
@@ -155,7 +186,7 @@ const char* const CliHelpText =
     "\n"
     "Exit status: 0 on success, 1 when an expression or statement is rejected (its\n"
     "message goes to standard error) or reading or writing fails, 2 for a wrong\n"
-    "command line; --match-fragment also 3 and 4 (above).\n";
+    "command line; --match-fragment also 3 and 4, --numbers also 4 (above).\n";
 
 namespace {
 
