@@ -15,6 +15,7 @@
 #include "CliColumns.h"
 #include "CliFragment.h"
 #include "CliInput.h"
+#include "CliLaws.h"
 #include "CliSteps.h"
 #include "CliSyntax.h"
 #include "engine/TextbookParser.h"
@@ -151,6 +152,8 @@ void TCliApp::Failure(std::string_view what)
 
 int TCliApp::RunCommand(TCliOptions& options, TFileDescriptorSink& out)
 {
+    if (options.Command == TCliOptions::ccSteps && options.StepsLaws)
+        return RunLawsCommand(options, out, [&](std::string_view message) { Error(message, out); });
     // An incompletely specified function: the minimising forms and steps take one, the others say so.
     if (options.Command != TCliOptions::ccEval && options.Command != TCliOptions::ccHelp)
         for (const std::string& operand : options.Operands)

@@ -10,6 +10,7 @@
 #include "analysis/Notation.h"
 #include "export/TableFileWriter.h"
 #include "export/TableTextWriter.h"
+#include "solutions/LawChain.h"
 #include "solutions/SolutionWriter.h"
 #include "solutions/Solutions.h"
 #include "table/TruthTable.h"
@@ -54,6 +55,11 @@ struct TCliOptions {
     TSolutionTopic StepsTopic = TSolutionTopic::Pdnf;
     TSolutionFormat StepsFormat = TSolutionFormat::Markdown;
     TStepNotation StepsNotation = TStepNotation::Textbook;
+    // --steps laws: equivalent transformations, towards --goal (one EXPRESSION)
+    // or from one EXPRESSION to the other; --format json: the chain alone.
+    bool StepsLaws = false;
+    TLawGoal LawGoal = TLawGoal::Simplify;
+    bool StepsJson = false;
     bool AllColumns = false;  // --columns all: the table and --where with a column per subformula
     std::string OutputPath;  // -o: standard output's text goes there instead; "" or "-" for standard output
 };
