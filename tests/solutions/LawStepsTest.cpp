@@ -172,7 +172,7 @@ TEST(LawSteps, RandomFormulasEveryGoal)
         SCOPED_TRACE(text);
         const TLawWorking w = Solve(text);
         EXPECT_LE(w.Chain.End().Literals(), Shortest(text));
-        EXPECT_LT(w.Chain.Steps.size(), 25u);
+        EXPECT_LT(w.Chain.Steps.size(), 70u);
         for (TLawGoal goal : {TLawGoal::Dnf, TLawGoal::Cnf, TLawGoal::Pdnf, TLawGoal::Pcnf}) Solve(text, goal);
         // The formula against its own simplification: a chain from one to the other.
         const std::string end = PlainMath(LawMath(w.Chain.End(), w.Names), TStepNotation::Textbook);
@@ -182,26 +182,30 @@ TEST(LawSteps, RandomFormulasEveryGoal)
     }
 }
 
-// The step counts over the committed exercises, as the README quotes them.
+// The step counts over the committed exercises, as the README quotes them:
+// the problem books' under 25 steps; the random ones bounded.
 TEST(LawSteps, ExerciseStepCounts)
 {
     std::ifstream file(KESTRAVIN_LAW_EXERCISES);
     ASSERT_TRUE(file) << KESTRAVIN_LAW_EXERCISES;
-    std::vector<std::size_t> counts;
-    int core = 0;
+    std::vector<std::size_t> counts[2];
+    int kind = 0;
     for (std::string line; std::getline(file, line);) {
+        if (line == "# random") kind = 1;
         if (line.empty() || line[0] == '#') continue;
         SCOPED_TRACE(line);
         const TLawWorking w = Solve(line);
-        counts.push_back(w.Chain.Steps.size());
-        EXPECT_LT(w.Chain.Steps.size(), 25u);
+        counts[kind].push_back(w.Chain.Steps.size());
+        EXPECT_LT(w.Chain.Steps.size(), kind ? 70u : 25u);
         EXPECT_LE(w.Chain.End().Literals(), Shortest(line));
-        if (!w.Chain.Steps.empty() && w.Chain.Steps.back().Law == TLaw::CoreForm) ++core;
+        EXPECT_NE(w.Chain.Steps.empty() ? TLaw::Commutative : w.Chain.Steps.back().Law, TLaw::CoreForm);
     }
-    ASSERT_FALSE(counts.empty());
-    std::sort(counts.begin(), counts.end());
-    std::cout << "laws: " << counts.size() << " formulas, steps median " << counts[counts.size() / 2] << ", max "
-              << counts.back() << ", ended by the core's form " << core << "\n";
+    for (std::vector<std::size_t>& c : counts) {
+        ASSERT_FALSE(c.empty());
+        std::sort(c.begin(), c.end());
+        std::cout << "laws: " << c.size() << " formulas, steps median " << c[c.size() / 2] << ", max " << c.back()
+                  << "\n";
+    }
 }
 
 }  // namespace

@@ -60,9 +60,10 @@ TSolutionStep& ChainStep(TSolution& solution, const TLawChain& chain, const std:
         }
         grid.Rows.push_back({std::to_string(k + 1), LawMath(s.Formula, names), law, places});
     }
-    step.Paragraph(TRich("Каждая строка — предыдущая формула, в которой один закон применён в одном месте "
-                         "(последний столбец: часть формулы и то, во что она перешла). Всего " +
-                         CountOf(chain.Steps.size(), kStep) + "."));
+    step.Paragraph(TRich("Каждая строка — предыдущая формула, к которой применён один закон: склеивание, "
+                         "поглощение отрицания и раскрытие скобок — в одном месте, остальные законы — сразу во всех "
+                         "местах, где они применимы (последний столбец: часть формулы и то, во что она перешла). "
+                         "Всего " + CountOf(chain.Steps.size(), kStep) + "."));
     step.Grid(std::move(grid));
     return step;
 }
