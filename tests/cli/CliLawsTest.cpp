@@ -3,6 +3,9 @@
 // line's refusals.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -18,6 +21,42 @@ std::vector<std::string> JsonFormulas(const std::string& json)
     for (auto it = std::sregex_iterator(json.begin(), json.end(), formula); it != std::sregex_iterator(); ++it)
         formulas.push_back((*it)[1]);
     return formulas;
+}
+
+bool HaveProgram(const std::string& name)
+{
+    return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+// The documents as their readers take them: the HTML by an XML parser, the
+// LaTeX by chktex and pdflatex (with Cyrillic), where they are installed.
+TEST(KestravinCliLaws, DocumentsAreWellFormed)
+{
+    char pattern[] = "/tmp/kestravin-laws-XXXXXX";
+    const std::string dir = mkdtemp(pattern) ? pattern : "";
+    ASSERT_FALSE(dir.empty());
+    const bool tex = HaveProgram("pdflatex") && std::system("kpsewhich t2aenc.def > /dev/null 2>&1") == 0;
+    const std::vector<std::vector<std::string>> operands{{"(x → y) ∧ (y ≡ ¬z) ∨ (x ↓ z)"}, {"x₁ ↑ x₂", "¬x1 ∨ ¬x2"}};
+    for (const auto& formulas : operands)
+        for (const char* notation : {"textbook", "unicode"}) {
+            std::vector<std::string> args{"--steps", "laws", "--syntax", "textbook", "--notation", notation, "--format"};
+            std::vector<std::string> html = args, latex = args;
+            html.insert(html.end(), {"html", "-o", dir + "/laws.html", "--"});
+            latex.insert(latex.end(), {"latex", "-o", dir + "/laws.tex", "--"});
+            html.insert(html.end(), formulas.begin(), formulas.end());
+            latex.insert(latex.end(), formulas.begin(), formulas.end());
+            ASSERT_EQ(ExitCode(RunCli(html)), 0);
+            ASSERT_EQ(ExitCode(RunCli(latex)), 0);
+            if (HaveProgram("xmllint"))
+                EXPECT_EQ(std::system(("xmllint --noout " + dir + "/laws.html").c_str()), 0) << formulas[0];
+            if (HaveProgram("chktex"))
+                EXPECT_EQ(TChild({"-c", "chktex -q \"$1\"", "sh", dir + "/laws.tex"}, "", "/bin/sh").Finish().Out, "");
+            if (tex)
+                EXPECT_EQ(std::system(("cd " + dir + " && pdflatex -no-shell-escape -interaction=nonstopmode "
+                                       "-halt-on-error laws.tex > /dev/null 2>&1").c_str()),
+                          0)
+                    << formulas[0] << " " << notation;
+        }
 }
 
 TEST(KestravinCliLaws, EveryGoalInEveryFormat)
