@@ -73,6 +73,14 @@ bool Everywhere(F& f, const TRule& rule, TLawStep& step)
     TLawStep one;
     if (rule(copy, one)) {
         if (!step.Places.empty() && (one.Law != step.Law || one.Conjunctive != step.Conjunctive)) return false;
+        // The same law again at the same node: AABB = AB in one step.
+        for (;;) {
+            F again = copy;
+            TLawStep more;
+            if (!IsJoin(again) || !rule(again, more) || more.Law != one.Law || more.Conjunctive != one.Conjunctive) break;
+            copy = std::move(again);
+            one.Places.insert(one.Places.end(), more.Places.begin(), more.Places.end());
+        }
         f = std::move(copy);
         step.Law = one.Law;
         step.Conjunctive = one.Conjunctive;
@@ -111,6 +119,24 @@ bool Constants(F& f, TLawStep& step)
     if (f.Kind == F::Not && f.Args[0].Kind == F::Const) {
         const F from = f;
         f = F::Constant(!f.Args[0].Value);
+        Place(step, TLaw::Constants, from, from, f);
+        return true;
+    }
+    if (f.Args.size() == 2 && !IsJoin(f) && (f.Args[0].Kind == F::Const || f.Args[1].Kind == F::Const)) {
+        // x → 1 = 1, 1 → x = x, x ⊕ 0 = x, x ⊕ 1 = x̄, … : an operation with a constant operand.
+        const bool first = f.Args[0].Kind == F::Const;
+        const bool c = f.Args[first ? 0 : 1].Value;
+        const F& x = f.Args[first ? 1 : 0];
+        F to;
+        switch (f.Kind) {
+        case F::Imp: to = first ? (c ? x : F::Constant(true)) : (c ? F::Constant(true) : F::Negation(x)); break;
+        case F::Eqv: to = c ? x : F::Negation(x); break;
+        case F::Xor: to = c ? F::Negation(x) : x; break;
+        case F::Nand: to = c ? F::Negation(x) : F::Constant(true); break;
+        default: to = c ? F::Constant(false) : F::Negation(x); break;
+        }
+        const F from = f;
+        f = to;
         Place(step, TLaw::Constants, from, from, f);
         return true;
     }
@@ -333,6 +359,25 @@ bool Definitions(F& f, TLawStep& step, bool cnf)
     return true;
 }
 
+// ≡ and ⊕ innermost first, each as the sum of products where it stands
+// un-negated on the way to a ДНФ, and where it stands under a negation as the
+// product of sums, which de Morgan then turns into the sum (dually for a
+// КНФ); polarity: +1, −1 under a negation, 0 inside another ≡ or ⊕.
+bool Repeating(F& f, TLawStep& step, bool cnf, int polarity)
+{
+    for (F& arg : f.Args) {
+        const int inner = f.Kind == F::Not || f.Kind == F::Nand || f.Kind == F::Nor ? -polarity
+                          : f.Kind == F::Eqv || f.Kind == F::Xor                  ? 0
+                                                                                   : polarity;
+        if (Repeating(arg, step, cnf, inner)) {
+            Normalise(f);
+            return true;
+        }
+    }
+    if (f.Kind != F::Eqv && f.Kind != F::Xor) return false;
+    return Definitions(f, step, polarity < 0 ? !cnf : cnf);
+}
+
 bool DeMorgan(F& f, TLawStep& step)
 {
     if (f.Kind != F::Not || !IsJoin(f.Args[0])) return false;
@@ -388,7 +433,10 @@ struct TRuleUse {
 
 class TChainBuilder {
 public:
-    TChainBuilder(TLawChain& chain, int n, bool cnf) : FChain(chain), FN(n), FCnf(cnf), FNow(chain.Start) {}
+    TChainBuilder(TLawChain& chain, int n, bool cnf, bool cnfDefinitions)
+        : FChain(chain), FN(n), FCnf(cnf), FCnfDefinitions(cnfDefinitions), FNow(chain.Start)
+    {
+    }
 
     // One step of the first rule that applies anywhere, in the order given.
     bool Step(const std::vector<TRuleUse>& rules)
@@ -428,7 +476,8 @@ public:
         rules.push_back({[](F& f, TLawStep& s) { return f.Kind != F::Eqv && f.Kind != F::Xor && Definitions(f, s, false); },
                          U::Everywhere});
         rules.push_back({DeMorgan, U::Everywhere});
-        rules.push_back({[cnf](F& f, TLawStep& s) { return Definitions(f, s, cnf); }, U::Innermost});
+        const bool definitions = FCnfDefinitions;
+        rules.push_back({[definitions](F& f, TLawStep& s) { return Repeating(f, s, definitions, 1); }, U::Outermost});
         rules.push_back({[cnf](F& f, TLawStep& s) { return Distribute(f, s, cnf); }, U::Innermost});
         return rules;
     }
@@ -517,7 +566,7 @@ private:
 
     TLawChain& FChain;
     int FN;
-    bool FCnf;
+    bool FCnf, FCnfDefinitions;
     F FNow;
 };
 
@@ -599,12 +648,12 @@ bool ParseLawGoal(const std::string& name, TLawGoal& goal)
     return false;
 }
 
-TLawChain TransformByLaws(const TLawFormula& start, int n, bool cnf, bool perfect, int target)
+TLawChain TransformByLaws(const TLawFormula& start, int n, bool cnf, bool perfect, int target, bool cnfDefinitions)
 {
     TLawChain chain;
     chain.Start = start;
     chain.Cnf = cnf;
-    TChainBuilder builder(chain, n, cnf);
+    TChainBuilder builder(chain, n, cnf, cnfDefinitions);
     builder.ToNormalForm(!perfect, target);
     if (perfect && chain.Complete) builder.ToPerfectForm();
     return chain;

@@ -62,7 +62,9 @@ constexpr int kLawStepLimit = 300;
 // КНФ (else the ДНФ); perfect goes on to the СДНФ (СКНФ) by splitting;
 // target: the literals of the core's minimal form, which the simplification
 // goes on towards with the generalised gluing law while it is longer.
-TLawChain TransformByLaws(const TLawFormula& start, int n, bool cnf, bool perfect, int target);
+// cnfDefinitions: ≡ and ⊕ expressed as products of sums (else as sums of
+// products), which may pay on the other way too.
+TLawChain TransformByLaws(const TLawFormula& start, int n, bool cnf, bool perfect, int target, bool cnfDefinitions);
 
 // Whether f is a ДНФ (cnf: a КНФ) of literals, each variable at most once a term.
 bool IsNormalForm(const TLawFormula& f, bool cnf);

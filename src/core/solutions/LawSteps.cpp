@@ -216,11 +216,15 @@ TLawWorking LawSteps(const TLawFunction& function, TLawGoal goal, const TSearchC
         dnfLiterals = dnf.Literals;
         cnfLiterals = cnfForm.Literals;
         const int target = static_cast<int>(std::min(dnfLiterals, cnfLiterals));
-        const TLawChain toDnf = TransformByLaws(function.Formula, n, false, false, target);
-        const TLawChain toCnf = TransformByLaws(function.Formula, n, true, false, target);
-        chain = Better(toCnf, toDnf) ? toCnf : toDnf;
+        // Both ways, each with both readings of ≡ and ⊕: the shortest end, then the fewest steps.
+        bool first = true;
+        for (int way = 0; way < 4; ++way) {
+            TLawChain tried = TransformByLaws(function.Formula, n, way & 1, false, target, (way >> 1) != (way & 1));
+            if (first || Better(tried, chain)) chain = std::move(tried);
+            first = false;
+        }
     } else {
-        chain = TransformByLaws(function.Formula, n, cnf, perfect, 0);
+        chain = TransformByLaws(function.Formula, n, cnf, perfect, 0, cnf);
     }
     CheckAgainstCore(chain.Complete, kTopic, "цепочка не уложилась в " + CountOf(kLawStepLimit, kStep));
 
@@ -259,8 +263,9 @@ TLawWorking LawSteps(const TLawFunction& function, TLawGoal goal, const TSearchC
         const std::string shorter = dnfLiterals == cnfLiterals ? "минимальная ДНФ и минимальная КНФ одной длины"
                                     : shorterCnf                 ? "короче минимальная КНФ"
                                                                  : "короче минимальная ДНФ";
-        compare.Paragraph(TRich("Из двух " + shorter + ". Цепочка окончилась формулой из " + LiteralsText(got) +
-                                ": она не длиннее " + (shorterCnf ? "минимальной КНФ." : "минимальной ДНФ.")));
+        compare.Paragraph(TRich("Из двух " + shorter + ". В формуле, которой окончилась цепочка, " +
+                                LiteralsText(got) + ": она не длиннее " +
+                                (shorterCnf ? "минимальной КНФ." : "минимальной ДНФ.")));
         CheckAgainstCore(got <= target, kTopic, "конец цепочки длиннее минимальной формы");
         solution.Answer.Math(FunctionName().Sym(TMathSymbol::Equals).Append(LawMath(end, working.Names)));
         return working;
@@ -314,7 +319,7 @@ TLawWorking LawEquivalenceSteps(const TLawFunction& first, const TLawFunction& s
     bool any = false;
     for (int route = 0; route < 4; ++route) {
         const bool cnf = route % 2, perfect = route >= 2;
-        const TLawChain l = TransformByLaws(left, n, cnf, perfect, 0), r = TransformByLaws(right, n, cnf, perfect, 0);
+        const TLawChain l = TransformByLaws(left, n, cnf, perfect, 0, cnf), r = TransformByLaws(right, n, cnf, perfect, 0, cnf);
         TLawChain proof;
         if (!l.Complete || !r.Complete || !Joined(l, r, proof)) continue;
         if (!any || proof.Steps.size() < best.Steps.size()) best = std::move(proof);
