@@ -150,6 +150,18 @@ TEST(LawSteps, PerfectFormsSplitEachTerm)
     EXPECT_EQ(Plain(dnf, dnf.Chain.End()), "AC ∨ AD ∨ BC ∨ BD");
 }
 
+// A chain past the step limit is not shown, and that is no mismatch.
+TEST(LawSteps, ChainPastTheLimitIsNotShown)
+{
+    const std::string parities = "(A ⊕ B ⊕ C ⊕ D ⊕ E ⊕ F) ∧ (A ≡ (B ⊕ (C ≡ (D ⊕ (E ≡ F)))))";
+    const TLawWorking w = Solve(parities);
+    EXPECT_FALSE(w.Chain.Complete);
+    EXPECT_EQ(PlainText(w.Solution.Answer, TStepNotation::Unicode), "цепочка не построена: она длиннее 300 шагов.");
+    EXPECT_EQ(LawWorkingJson(w), "{\"complete\":false,\"steps\":[]}");
+    // The parity of six alone fits: 166 steps, each checked.
+    EXPECT_TRUE(Solve("A ⊕ B ⊕ C ⊕ D ⊕ E ⊕ F").Chain.Complete);
+}
+
 // A random formula over the letters with ops binary operations.
 std::string RandomFormula(std::mt19937& random, int letters, int ops)
 {
@@ -173,6 +185,7 @@ TEST(LawSteps, RandomFormulasEveryGoal)
         const TLawWorking w = Solve(text);
         EXPECT_LE(w.Chain.End().Literals(), Shortest(text));
         EXPECT_LT(w.Chain.Steps.size(), 70u);
+        EXPECT_NE(w.Chain.Steps.empty() ? TLaw::Commutative : w.Chain.Steps.back().Law, TLaw::CoreForm);
         for (TLawGoal goal : {TLawGoal::Dnf, TLawGoal::Cnf, TLawGoal::Pdnf, TLawGoal::Pcnf}) Solve(text, goal);
         // The formula against its own simplification: a chain from one to the other.
         const std::string end = PlainMath(LawMath(w.Chain.End(), w.Names), TStepNotation::Textbook);
@@ -189,13 +202,15 @@ TEST(LawSteps, ExerciseStepCounts)
     std::ifstream file(KESTRAVIN_LAW_EXERCISES);
     ASSERT_TRUE(file) << KESTRAVIN_LAW_EXERCISES;
     std::vector<std::size_t> counts[2];
-    int kind = 0;
+    int kind = 0, operators = 0, variables = 0;
     for (std::string line; std::getline(file, line);) {
         if (line == "# random") kind = 1;
         if (line.empty() || line[0] == '#') continue;
         SCOPED_TRACE(line);
         const TLawWorking w = Solve(line);
         counts[kind].push_back(w.Chain.Steps.size());
+        operators = std::max(operators, w.Chain.Start.Operators());
+        variables = std::max(variables, w.Variables);
         EXPECT_LT(w.Chain.Steps.size(), kind ? 70u : 25u);
         EXPECT_LE(w.Chain.End().Literals(), Shortest(line));
         EXPECT_NE(w.Chain.Steps.empty() ? TLaw::Commutative : w.Chain.Steps.back().Law, TLaw::CoreForm);
@@ -206,6 +221,7 @@ TEST(LawSteps, ExerciseStepCounts)
         std::cout << "laws: " << c.size() << " formulas, steps median " << c[c.size() / 2] << ", max " << c.back()
                   << "\n";
     }
+    std::cout << "laws: at most " << variables << " variables, " << operators << " operators\n";
 }
 
 }  // namespace

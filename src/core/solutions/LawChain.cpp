@@ -316,6 +316,37 @@ bool Consensus(F& f, TLawStep& step, bool adding)
     return false;
 }
 
+// The distributive law read backwards: xy ∨ xz = x(y ∨ z), (x ∨ y)(x ∨ z) = x ∨ yz.
+bool Factor(F& f, TLawStep& step)
+{
+    if (!IsJoin(f)) return false;
+    const F::TKind inner = Dual(f.Kind);
+    for (std::size_t i = 0; i < f.Args.size(); ++i)
+        for (std::size_t j = i + 1; j < f.Args.size(); ++j) {
+            std::vector<F> a = f.Args[i].Members(inner), b = f.Args[j].Members(inner), common;
+            for (std::size_t p = 0; p < a.size();) {
+                const auto q = std::find(b.begin(), b.end(), a[p]);
+                if (q == b.end()) {
+                    ++p;
+                    continue;
+                }
+                common.push_back(a[p]);
+                a.erase(a.begin() + static_cast<std::ptrdiff_t>(p));
+                b.erase(q);
+            }
+            if (common.empty() || a.empty() || b.empty()) continue;
+            const F node = f;
+            const F from = Pair(f.Kind, f.Args[i], f.Args[j]);
+            common.push_back(Pair(f.Kind, F::Join(inner, a), F::Join(inner, b)));
+            f.Args[i] = F::Join(inner, std::move(common));
+            Place(step, TLaw::Distributive, node, from, f.Args[i]);
+            f.Args.erase(f.Args.begin() + static_cast<std::ptrdiff_t>(j));
+            Normalise(f);
+            return true;
+        }
+    return false;
+}
+
 bool DoubleNegation(F& f, TLawStep& step)
 {
     if (f.Kind != F::Not || f.Args[0].Kind != F::Not) return false;
@@ -487,11 +518,15 @@ public:
         const std::vector<TRuleUse> rules = Rules(shorten);
         for (;;) {
             while (FChain.Complete && Step(rules)) {}
-            if (!FChain.Complete || !shorten || FNow.Literals() <= target) return;
+            if (!FChain.Complete || !shorten || target < 0 || FNow.Literals() <= target) return;
             TLawStep step;
-            if (!Anywhere(FNow, [](F& f, TLawStep& s) { return Consensus(f, s, true); }, step, false)) return;
+            if (!Anywhere(FNow, [](F& f, TLawStep& s) { return Consensus(f, s, true); }, step, false)) break;
             if (!Record(std::move(step))) return;
         }
+        // Still longer: common factors taken out of the brackets (the normal form given up).
+        std::vector<TRuleUse> shortening(rules.begin(), rules.begin() + 7);
+        shortening.push_back({Factor, TRuleUse::Innermost});
+        while (FNow.Literals() > target && Step(shortening)) {}
     }
 
     // The СДНФ (СКНФ): every term's variables in order, each term split by

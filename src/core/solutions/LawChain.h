@@ -61,7 +61,8 @@ constexpr int kLawStepLimit = 300;
 // The chain from start towards a normal form over n variables: cnf picks the
 // КНФ (else the ДНФ); perfect goes on to the СДНФ (СКНФ) by splitting;
 // target: the literals of the core's minimal form, which the simplification
-// goes on towards with the generalised gluing law while it is longer.
+// goes on towards while it is longer, with the generalised gluing law and then
+// common factors out of brackets (−1: the normal form is the end).
 // cnfDefinitions: ≡ and ⊕ expressed as products of sums (else as sums of
 // products), which may pay on the other way too.
 TLawChain TransformByLaws(const TLawFormula& start, int n, bool cnf, bool perfect, int target, bool cnfDefinitions);

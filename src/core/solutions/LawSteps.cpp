@@ -60,10 +60,11 @@ TSolutionStep& ChainStep(TSolution& solution, const TLawChain& chain, const std:
         }
         grid.Rows.push_back({std::to_string(k + 1), LawMath(s.Formula, names), law, places});
     }
-    step.Paragraph(TRich("Каждая строка — предыдущая формула, к которой применён один закон: склеивание, "
-                         "поглощение отрицания и раскрытие скобок — в одном месте, остальные законы — сразу во всех "
-                         "местах, где они применимы (последний столбец: часть формулы и то, во что она перешла). "
-                         "Всего " + CountOf(chain.Steps.size(), kStep) + "."));
+    step.Paragraph(TRich("Каждая строка — предыдущая формула, к которой применён один закон: склеивание, закон "
+                         "Блейка — Порецкого и распределительный закон — в одном месте, законы, которые только "
+                         "заменяют операцию или убирают лишнее, — сразу во всех местах, где они применимы "
+                         "(последний столбец: часть формулы и то, во что она перешла). Всего " +
+                         CountOf(chain.Steps.size(), kStep) + "."));
     step.Grid(std::move(grid));
     return step;
 }
@@ -187,6 +188,16 @@ F Renamed(const F& f, const std::vector<int>& columns)
     return g;
 }
 
+// A chain past kLawStepLimit is not shown: too long to read, and no fault.
+void LongChain(TSolution& solution)
+{
+    solution.Step("Цепочка не построена")
+        .Paragraph(TRich("Цепочка равносильных преобразований этой формулы получается длиннее " +
+                         CountOf(kLawStepLimit, kStep) + "; такую цепочку не показываем. Упростите формулу "
+                         "по частям или возьмите минимизацию (--steps minimise)."));
+    solution.Answer.Text("цепочка не построена: она длиннее " + CountOf(kLawStepLimit, kStep) + ".");
+}
+
 }  // namespace
 
 TLawWorking LawSteps(const TLawFunction& function, TLawGoal goal, const TSearchControl& control)
@@ -224,13 +235,25 @@ TLawWorking LawSteps(const TLawFunction& function, TLawGoal goal, const TSearchC
             first = false;
         }
     } else {
-        chain = TransformByLaws(function.Formula, n, cnf, perfect, 0, cnf);
+        chain = TransformByLaws(function.Formula, n, cnf, perfect, -1, cnf);
     }
-    CheckAgainstCore(chain.Complete, kTopic, "цепочка не уложилась в " + CountOf(kLawStepLimit, kStep));
+    if (!chain.Complete) {
+        LongChain(solution);
+        working.Chain.Steps.clear();
+        return working;
+    }
 
     const std::int64_t target = std::min(dnfLiterals, cnfLiterals);
     const bool shorterCnf = cnfLiterals < dnfLiterals;
     bool coreForm = false;
+    if (goal == TLawGoal::Simplify && chain.End().Literals() > target) {
+        // From the end on the other way: a КНФ opened into the shorter ДНФ, or back.
+        const TLawChain more = TransformByLaws(chain.End(), n, !chain.Cnf, false, static_cast<int>(target), !chain.Cnf);
+        if (more.Complete && more.End().Literals() <= target) {
+            chain.Steps.insert(chain.Steps.end(), more.Steps.begin(), more.Steps.end());
+            chain.Cnf = more.Cnf;
+        }
+    }
     if (goal == TLawGoal::Simplify && chain.End().Literals() > target) {
         // The strategy stopped short: the core's minimal form of the shorter kind,
         // reached from the end by the gluing and absorption of all the primes.
@@ -315,24 +338,30 @@ TLawWorking LawEquivalenceSteps(const TLawFunction& first, const TLawFunction& s
     }
     const F left = Renamed(first.Formula, CommonColumns(*first.Function.Table, common));
     const F right = Renamed(second.Formula, CommonColumns(*second.Function.Table, common));
+    TSolution& solution = working.Solution;
+    solution.Title = "Равносильность равносильными преобразованиями";
+    solution.Subject = Subject(*first.Function.Table, first.Function.Input, 1);
+    solution.Subject.Text(" ").Append(Subject(*second.Function.Table, second.Function.Input, 2));
     TLawChain best;
     bool any = false;
     for (int route = 0; route < 4; ++route) {
         const bool cnf = route % 2, perfect = route >= 2;
-        const TLawChain l = TransformByLaws(left, n, cnf, perfect, 0, cnf), r = TransformByLaws(right, n, cnf, perfect, 0, cnf);
+        const TLawChain l = TransformByLaws(left, n, cnf, perfect, -1, cnf), r = TransformByLaws(right, n, cnf, perfect, -1, cnf);
         TLawChain proof;
         if (!l.Complete || !r.Complete || !Joined(l, r, proof)) continue;
         if (!any || proof.Steps.size() < best.Steps.size()) best = std::move(proof);
         any = true;
     }
-    CheckAgainstCore(any, kTopic, "цепочки обеих частей не сошлись");
+    if (!any) {
+        // Every way gave up past the step limit: the perfect forms always meet otherwise.
+        LongChain(solution);
+        working.Chain.Start = left;
+        working.Chain.Complete = false;
+        return working;
+    }
     CheckChain(best, a.ResultWords(), n);
     CheckAgainstCore(best.End() == right, kTopic, "цепочка кончается не второй формулой");
     working.Chain = best;
-    TSolution& solution = working.Solution;
-    solution.Title = "Равносильность равносильными преобразованиями";
-    solution.Subject = Subject(*first.Function.Table, first.Function.Input, 1);
-    solution.Subject.Text(" ").Append(Subject(*second.Function.Table, second.Function.Input, 2));
     ChainStep(solution, working.Chain, working.Names, "От первой формулы ко второй")
         .Paragraph(TRich("Каждый закон верен и справа налево, поэтому цепочку можно читать в обе стороны."));
     solution.Answer.Text("формулы равносильны: ")
@@ -360,6 +389,7 @@ std::string LawWorkingJson(const TLawWorking& working)
         return json + "],\"steps\":[]}";
     }
     const TLawChain& chain = working.Chain;
+    if (!chain.Complete) return json + "\"complete\":false,\"steps\":[]}";
     json += "\"steps\":[{\"formula\":" + quoted(plain(chain.Start)) + ",\"law\":null}";
     for (const TLawStep& step : chain.Steps) {
         std::string places;
