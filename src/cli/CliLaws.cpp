@@ -19,10 +19,24 @@ const char* const kFormulaOnly =
     "Равносильные преобразования применяются к формуле: вектор значений и список наборов законами не "
     "преобразуют (их СДНФ и СКНФ даёт --steps pdnf и --steps pcnf).";
 
+// Whether the reading («(A ∧ 0) ∨ B») holds a constant: a 0 or 1 that opens
+// no name's index, standing after a blank, a bracket or ¬.
+bool ReadingHasConstant(const std::string& reading)
+{
+    for (std::size_t i = 0; i < reading.size(); ++i) {
+        if (reading[i] != '0' && reading[i] != '1') continue;
+        const bool opens = i == 0 || reading[i - 1] == ' ' || reading[i - 1] == '(' ||
+                           (i >= 2 && reading.compare(i - 2, 2, "¬") == 0);
+        const bool ends = i + 1 == reading.size() || reading[i + 1] == ' ' || reading[i + 1] == ')';
+        if (opens && ends) return true;
+    }
+    return false;
+}
+
 // The formula from the same code the table was built from: the program's
 // PushVar reads a letter (its column among the table's letters), the
 // textbook's its variable's column.
-bool ReadFormula(const std::string& operand, const TCliOptions& options, TLawFormula& formula,
+bool ReadFormula(const std::string& operand, const TCliOptions& options, TLawFunction& read,
                  const std::function<void(std::string_view)>& reject)
 {
     TBitwiseProgram program;
@@ -34,6 +48,7 @@ bool ReadFormula(const std::string& operand, const TCliOptions& options, TLawFor
             return false;
         }
         program = std::move(function.Program);
+        read.FoldedConstants = ReadingHasConstant(function.Reading);
         for (std::size_t j = 0; j < function.Variables.size(); ++j) columns.push_back(static_cast<int>(j));
     } else {
         TCalculateResult result;
@@ -46,7 +61,7 @@ bool ReadFormula(const std::string& operand, const TCliOptions& options, TLawFor
         for (std::size_t j = 0; j < letters.size(); ++j) columns[letters[j] - 'A'] = static_cast<int>(j);
     }
     try {
-        formula = LawFormulaFromProgram(program, columns);
+        read.Formula = LawFormulaFromProgram(program, columns);
     } catch (const std::invalid_argument&) {
         reject("Эту формулу законы алгебры логики не разбирают: в ней есть не только переменные, ¬ и операции.");
         return false;
@@ -69,8 +84,8 @@ int RunLawsCommand(const TCliOptions& options, TByteSink& out, const std::functi
             reject(kFormulaOnly);
             return 1;
         }
-        TLawFunction function{{input.Table, operand}, {}};
-        if (!ReadFormula(operand, options, function.Formula, reject)) return 1;
+        TLawFunction function{{input.Table, operand}, {}, false};
+        if (!ReadFormula(operand, options, function, reject)) return 1;
         functions.push_back(std::move(function));
     }
     TSearchControl control;

@@ -118,6 +118,18 @@ TEST(KestravinCliLaws, NotEquivalentHasNoChain)
     EXPECT_EQ(text.Out.find("закон"), std::string::npos) << text.Out;
 }
 
+// The reader folds constants before the code: the working says it began without them.
+TEST(KestravinCliLaws, FoldedConstantsAreSaid)
+{
+    const char* const note = "свёрнуты уже при её чтении";
+    for (const char* formula : {"(A ∧ 0) ∨ B", "A ∨ ¬1 ∧ B"})
+        EXPECT_NE(RunCli({"--steps", "laws", "--syntax", "textbook", formula}).Out.find(note), std::string::npos)
+            << formula;
+    for (const char* formula : {"x1 ∨ x10", "x₁ ∧ ¬x₀"})
+        EXPECT_EQ(RunCli({"--steps", "laws", "--syntax", "textbook", formula}).Out.find(note), std::string::npos)
+            << formula;
+}
+
 TEST(KestravinCliLaws, Refusals)
 {
     struct TCase {

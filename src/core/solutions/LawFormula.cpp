@@ -112,6 +112,10 @@ TLawFormula LawFormulaFromProgram(const TBitwiseProgram& program, const std::vec
             stack.push_back(TLawFormula::Variable_(columns[in.Operand]));
             continue;
         }
+        if (in.Op == TOpCode::PushConst) {
+            stack.push_back(TLawFormula::Constant(in.Operand != 0));
+            continue;
+        }
         if (in.Op == TOpCode::Not && !stack.empty()) {
             stack.back() = TLawFormula::Negation(std::move(stack.back()));
             continue;

@@ -45,9 +45,9 @@ bool Complementary(const TLawFormula& a, const TLawFormula& b);
 // Equal as sets of members (x ∨ y and y ∨ x), for And and Or.
 bool SameMembers(const std::vector<TLawFormula>& a, const std::vector<TLawFormula>& b);
 
-// The code of a formula (PushVar j reading columns[j]; only PushVar, Not and
-// the binary operators, as both front ends emit). Raises
-// std::invalid_argument for any other instruction.
+// The code of a formula (PushVar j reading columns[j]; PushVar, PushConst,
+// Not and the binary operators). Raises std::invalid_argument for any other
+// instruction.
 TLawFormula LawFormulaFromProgram(const TBitwiseProgram& program, const std::vector<int>& columns);
 
 // The formula for the documents; names[j] names column j. Parentheses only

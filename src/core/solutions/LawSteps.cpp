@@ -43,9 +43,13 @@ void CheckChain(const TLawChain& chain, const std::vector<std::uint64_t>& column
 }
 
 TSolutionStep& ChainStep(TSolution& solution, const TLawChain& chain, const std::vector<std::string>& names,
-                         const std::string& title)
+                         const std::string& title, bool folded)
 {
     TSolutionStep& step = solution.Step(title);
+    if (folded)
+        step.Paragraph(TRich("Константы 0 и 1 формулы свёрнуты уже при её чтении по закону исключения констант (")
+                           .Math(LawRule(TLaw::Constants, false))
+                           .Text("): цепочка начинается с формулы без них."));
     TSolutionTable grid;
     grid.Header = {"№", "Формула", "Закон", "Где применён"};
     grid.Rows.push_back({"", LawMath(chain.Start, names), "исходная формула", ""});
@@ -268,7 +272,7 @@ TLawWorking LawSteps(const TLawFunction& function, TLawGoal goal, const TSearchC
     CheckChain(chain, table.ResultWords(), n);
     const F& end = chain.End();
 
-    ChainStep(solution, chain, working.Names, "Цепочка равносильных преобразований");
+    ChainStep(solution, chain, working.Names, "Цепочка равносильных преобразований", function.FoldedConstants);
     if (coreForm)
         solution.Steps.back().Paragraph(TRich(
             "Последний шаг — не один закон: дальше эта стратегия укорочения не находит, и на место формулы "
@@ -362,7 +366,8 @@ TLawWorking LawEquivalenceSteps(const TLawFunction& first, const TLawFunction& s
     CheckChain(best, a.ResultWords(), n);
     CheckAgainstCore(best.End() == right, kTopic, "цепочка кончается не второй формулой");
     working.Chain = best;
-    ChainStep(solution, working.Chain, working.Names, "От первой формулы ко второй")
+    ChainStep(solution, working.Chain, working.Names, "От первой формулы ко второй",
+              first.FoldedConstants || second.FoldedConstants)
         .Paragraph(TRich("Каждый закон верен и справа налево, поэтому цепочку можно читать в обе стороны."));
     solution.Answer.Text("формулы равносильны: ")
         .Math(LawMath(left, working.Names).Sym(TMathSymbol::Equals).Append(LawMath(right, working.Names)))

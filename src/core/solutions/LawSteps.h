@@ -17,6 +17,9 @@ class TSearchControl;
 struct TLawFunction {
     TStepFunction Function;
     TLawFormula Formula;
+    // The reader folded constants away before the code (A ∧ 0 ∨ B is read as B):
+    // the working says so, the chain starting from the folded formula.
+    bool FoldedConstants = false;
 };
 
 struct TLawWorking {
