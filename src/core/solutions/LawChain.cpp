@@ -72,7 +72,7 @@ bool Everywhere(F& f, const TRule& rule, TLawStep& step)
     F copy = f;
     TLawStep one;
     if (rule(copy, one)) {
-        if (!step.Places.empty() && (one.Law != step.Law || one.Conjunctive != step.Conjunctive)) return false;
+        if (!step.Places.empty() && one.Law != step.Law) return false;
         // The same law again at the same node: AABB = AB in one step.
         for (;;) {
             F again = copy;
@@ -82,8 +82,9 @@ bool Everywhere(F& f, const TRule& rule, TLawStep& step)
             one.Places.insert(one.Places.end(), more.Places.begin(), more.Places.end());
         }
         f = std::move(copy);
+        if (step.Places.empty()) step.Conjunctive = one.Conjunctive;
+        else if (step.Conjunctive != one.Conjunctive) step.BothReadings = true;
         step.Law = one.Law;
-        step.Conjunctive = one.Conjunctive;
         step.Places.insert(step.Places.end(), one.Places.begin(), one.Places.end());
         return true;
     }

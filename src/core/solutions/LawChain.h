@@ -35,6 +35,7 @@ struct TLawPlace {
 struct TLawStep {
     TLaw Law = TLaw::Commutative;
     bool Conjunctive = false;  // which of the law's two dual readings
+    bool BothReadings = false;  // at several places, in both readings
     // One place; the laws that neither glue nor open brackets (an operation's
     // expression, double negation, de Morgan, constants, contradiction,
     // excluded middle, idempotence, absorption) at every place apart at once.

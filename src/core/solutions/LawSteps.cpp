@@ -57,6 +57,7 @@ TSolutionStep& ChainStep(TSolution& solution, const TLawChain& chain, const std:
         const TLawStep& s = chain.Steps[k];
         TRich law(LawName(s.Law));
         if (s.Law != TLaw::CoreForm) law.Text(": ").Math(LawRule(s.Law, s.Conjunctive));
+        if (s.BothReadings && s.Law != TLaw::Constants) law.Text(", ").Math(LawRule(s.Law, !s.Conjunctive));
         TRich places;
         for (std::size_t p = 0; p < s.Places.size(); ++p) {
             if (p) places.Text("; ");
