@@ -107,6 +107,28 @@ bool Better(const TLawChain& a, const TLawChain& b)
     return a.Steps.size() < b.Steps.size();
 }
 
+// Only ¬ ∧ ∨, and ¬ only over variables.
+bool NegationsAtVariables(const F& f)
+{
+    if (f.Kind == F::Not) return f.Args[0].Kind == F::Var;
+    if (f.Kind != F::And && f.Kind != F::Or) return f.Kind == F::Var || f.Kind == F::Const;
+    return std::all_of(f.Args.begin(), f.Args.end(), NegationsAtVariables);
+}
+
+// «Упростить» ends at the shortest formula of the chain with its negations at
+// the variables (fewest literals, then operations; the first of equals): past
+// it, opening brackets only lengthens (the parity x ⊕ y ⊕ z ⊕ w is shorter
+// nested than as any ДНФ).
+void CutAtShortest(TLawChain& chain)
+{
+    const std::vector<const F*> all = Formulas(chain);
+    std::size_t best = all.size();
+    auto size = [&](std::size_t k) { return std::make_pair(all[k]->Literals(), all[k]->Operators()); };
+    for (std::size_t k = 0; k < all.size(); ++k)
+        if (NegationsAtVariables(*all[k]) && (best == all.size() || size(k) < size(best))) best = k;
+    if (best < all.size()) chain.Steps.resize(best);
+}
+
 std::string LiteralsText(int count) { return CountOf(static_cast<std::uint64_t>(count), RussianNouns::Literal); }
 
 // Whether two normal forms differ in the order of their members alone.
@@ -236,6 +258,7 @@ TLawWorking LawSteps(const TLawFunction& function, TLawGoal goal, const TSearchC
         bool first = true;
         for (int way = 0; way < 4; ++way) {
             TLawChain tried = TransformByLaws(function.Formula, n, way & 1, false, target, (way >> 1) != (way & 1));
+            CutAtShortest(tried);
             if (first || Better(tried, chain)) chain = std::move(tried);
             first = false;
         }
@@ -257,6 +280,7 @@ TLawWorking LawSteps(const TLawFunction& function, TLawGoal goal, const TSearchC
         if (more.Complete && more.End().Literals() <= target) {
             chain.Steps.insert(chain.Steps.end(), more.Steps.begin(), more.Steps.end());
             chain.Cnf = more.Cnf;
+            CutAtShortest(chain);
         }
     }
     if (goal == TLawGoal::Simplify && chain.End().Literals() > target) {
