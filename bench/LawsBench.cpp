@@ -1,6 +1,6 @@
 // The chains of laws in process, built (every formula checked by its table)
 // and written as HTML: the slowest of the committed exercises, the slowest of
-// its random formulas, and the parity of six (166 steps).
+// its random formulas, and the parity of six.
 #include <benchmark/benchmark.h>
 
 #include <string>

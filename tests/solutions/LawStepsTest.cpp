@@ -158,7 +158,7 @@ TEST(LawSteps, ChainPastTheLimitIsNotShown)
     EXPECT_FALSE(w.Chain.Complete);
     EXPECT_EQ(PlainText(w.Solution.Answer, TStepNotation::Unicode), "цепочка не построена: она длиннее 300 шагов.");
     EXPECT_EQ(LawWorkingJson(w), "{\"complete\":false,\"steps\":[]}");
-    // The parity of six alone fits: 166 steps, each checked.
+    // The parity of six alone fits, each formula checked.
     EXPECT_TRUE(Solve("A ⊕ B ⊕ C ⊕ D ⊕ E ⊕ F").Chain.Complete);
 }
 
@@ -202,26 +202,26 @@ TEST(LawSteps, ExerciseStepCounts)
     std::ifstream file(KESTRAVIN_LAW_EXERCISES);
     ASSERT_TRUE(file) << KESTRAVIN_LAW_EXERCISES;
     std::vector<std::size_t> counts[2];
-    int kind = 0, operators = 0, variables = 0;
+    int kind = 0, operators[2] = {}, variables[2] = {};
     for (std::string line; std::getline(file, line);) {
         if (line == "# random") kind = 1;
         if (line.empty() || line[0] == '#') continue;
         SCOPED_TRACE(line);
         const TLawWorking w = Solve(line);
         counts[kind].push_back(w.Chain.Steps.size());
-        operators = std::max(operators, w.Chain.Start.Operators());
-        variables = std::max(variables, w.Variables);
+        operators[kind] = std::max(operators[kind], w.Chain.Start.Operators());
+        variables[kind] = std::max(variables[kind], w.Variables);
         EXPECT_LT(w.Chain.Steps.size(), kind ? 70u : 25u);
         EXPECT_LE(w.Chain.End().Literals(), Shortest(line));
         EXPECT_NE(w.Chain.Steps.empty() ? TLaw::Commutative : w.Chain.Steps.back().Law, TLaw::CoreForm);
     }
-    for (std::vector<std::size_t>& c : counts) {
+    for (int k = 0; k < 2; ++k) {
+        std::vector<std::size_t>& c = counts[k];
         ASSERT_FALSE(c.empty());
         std::sort(c.begin(), c.end());
-        std::cout << "laws: " << c.size() << " formulas, steps median " << c[c.size() / 2] << ", max " << c.back()
-                  << "\n";
+        std::cout << "laws: " << c.size() << " formulas of up to " << variables[k] << " variables and "
+                  << operators[k] << " operators, steps median " << c[c.size() / 2] << ", max " << c.back() << "\n";
     }
-    std::cout << "laws: at most " << variables << " variables, " << operators << " operators\n";
 }
 
 }  // namespace
