@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/TableExtension.h"
 #include "engine/TextbookParser.h"
 #include "minimise/Minimizer.h"
 #include "minimise/SearchControl.h"
@@ -176,6 +177,30 @@ std::string RandomFormula(std::mt19937& random, int letters, int ops)
     return random() % 6 == 0 ? "¬" + text : text;
 }
 
+// Every formula of the chain as the textbook notation writes it reads back as
+// the same function (over the variables of both). Not yet for a constant
+// function: the reader refuses a formula whose constants make it constant
+// («Формула не зависит от переменных»), and constants alone name no variable.
+void ExpectReadBack(const std::string& original, const TLawWorking& w)
+{
+    const TLawFunction first = Function(original);
+    const std::uint64_t rows = std::uint64_t{1} << first.Function.Table->VariableCount();
+    const std::uint64_t ones = first.Function.Table->TrueCount();
+    if (ones == 0 || ones == rows) return;
+    std::vector<const TLawFormula*> all{&w.Chain.Start};
+    for (const TLawStep& step : w.Chain.Steps) all.push_back(&step.Formula);
+    for (const TLawFormula* f : all) {
+        if (f->Columns() == 0) continue;
+        const std::string text = PlainMath(LawMath(*f, w.Names), TStepNotation::Textbook);
+        const TCalculateResult back = TTruthTableBuilder::CalculateTextbook(text, TGlyphMode::Digits);
+        ASSERT_EQ(back.End, TCalculateResult::ceTable) << text << ": " << back.Message;
+        const TCommonVariables common = CommonVariables(*first.Function.Table, *back.Table);
+        EXPECT_EQ(OverCommonVariables(*first.Function.Table, common).ResultWords(),
+                  OverCommonVariables(*back.Table, common).ResultWords())
+            << original << " → " << text;
+    }
+}
+
 TEST(LawSteps, RandomFormulasEveryGoal)
 {
     std::mt19937 random(29);
@@ -186,7 +211,9 @@ TEST(LawSteps, RandomFormulasEveryGoal)
         EXPECT_LE(w.Chain.End().Literals(), Shortest(text));
         EXPECT_LT(w.Chain.Steps.size(), 70u);
         EXPECT_NE(w.Chain.Steps.empty() ? TLaw::Commutative : w.Chain.Steps.back().Law, TLaw::CoreForm);
-        for (TLawGoal goal : {TLawGoal::Dnf, TLawGoal::Cnf, TLawGoal::Pdnf, TLawGoal::Pcnf}) Solve(text, goal);
+        ExpectReadBack(text, w);
+        for (TLawGoal goal : {TLawGoal::Dnf, TLawGoal::Cnf, TLawGoal::Pdnf, TLawGoal::Pcnf})
+            ExpectReadBack(text, Solve(text, goal));
         // The formula against its own simplification: a chain from one to the other.
         const std::string end = PlainMath(LawMath(w.Chain.End(), w.Names), TStepNotation::Textbook);
         if (w.Chain.End().Kind != TLawFormula::Const) {

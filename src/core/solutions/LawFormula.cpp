@@ -160,6 +160,12 @@ TBinding Binding(const TLawFormula& f)
 
 void Write(const TLawFormula& f, const std::vector<std::string>& names, TMath& math);
 
+// Written as a digit at its edge: 0, ¬1.
+bool Numeric(const TLawFormula& f)
+{
+    return f.Kind == TLawFormula::Const || (f.Kind == TLawFormula::Not && Numeric(f.Args[0]));
+}
+
 void WriteGrouped(const TLawFormula& f, const std::vector<std::string>& names, TMath& math, bool group)
 {
     if (group) math.Sym(TMathSymbol::Open);
@@ -197,7 +203,7 @@ void Write(const TLawFormula& f, const std::vector<std::string>& names, TMath& m
         for (std::size_t k = 0; k < f.Args.size(); ++k) {
             // A constant between factors gets a dot: x1 would read as x₁.
             if (k) {
-                const bool dot = f.Args[k].Kind == TLawFormula::Const || f.Args[k - 1].Kind == TLawFormula::Const;
+                const bool dot = Numeric(f.Args[k]) || Numeric(f.Args[k - 1]);
                 math.Sym(dot ? TMathSymbol::Dot : TMathSymbol::And);
             }
             WriteGrouped(f.Args[k], names, math, Binding(f.Args[k]) < bdAnd);
