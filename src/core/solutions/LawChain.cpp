@@ -29,7 +29,7 @@ const char* const kLawNames[kLawCount] = {
     "минимальная форма ядра",
 };
 
-F X(int j, bool negated = false) { return F::Variable_(j, negated); }
+F X(int j, bool negated = false) { return F::OfVariable(j, negated); }
 F And(std::vector<F> members) { return F::Join(F::And, std::move(members)); }
 F Or(std::vector<F> members) { return F::Join(F::Or, std::move(members)); }
 F::TKind Dual(F::TKind kind) { return kind == F::And ? F::Or : F::And; }

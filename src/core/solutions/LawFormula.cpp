@@ -5,7 +5,7 @@
 
 #include "table/BitSliceEvaluator.h"
 
-TLawFormula TLawFormula::Variable_(int column, bool negated)
+TLawFormula TLawFormula::OfVariable(int column, bool negated)
 {
     TLawFormula f;
     f.Kind = Var;
@@ -109,7 +109,7 @@ TLawFormula LawFormulaFromProgram(const TBitwiseProgram& program, const std::vec
         if (in.Op == TOpCode::PushVar) {
             if (in.Operand < 0 || static_cast<std::size_t>(in.Operand) >= columns.size())
                 throw std::invalid_argument("a variable outside the formula's columns");
-            stack.push_back(TLawFormula::Variable_(columns[in.Operand]));
+            stack.push_back(TLawFormula::OfVariable(columns[in.Operand]));
             continue;
         }
         if (in.Op == TOpCode::PushConst) {

@@ -18,7 +18,7 @@ struct TLawFormula {
     bool Value = false;  // Const
     std::vector<TLawFormula> Args;  // Not: one; And, Or: two or more; the rest: two
 
-    static TLawFormula Variable_(int column, bool negated = false);
+    static TLawFormula OfVariable(int column, bool negated = false);
     static TLawFormula Constant(bool value);
     static TLawFormula Negation(TLawFormula operand);
     static TLawFormula Binary(TKind kind, TLawFormula left, TLawFormula right);

@@ -80,7 +80,7 @@ F FormFormula(const std::vector<TCube>& terms, bool cnf, int n)
     for (const TCube& term : terms) {
         std::vector<F> literals;
         for (int j = 0; j < n; ++j)
-            if ((term.Mask >> j) & 1) literals.push_back(F::Variable_(j, !((term.Positive >> j) & 1)));
+            if ((term.Mask >> j) & 1) literals.push_back(F::OfVariable(j, !((term.Positive >> j) & 1)));
         members.push_back(F::Join(cnf ? F::Or : F::And, std::move(literals)));
     }
     return F::Join(cnf ? F::And : F::Or, std::move(members));
