@@ -17,6 +17,7 @@
 #include "CliFragment.h"
 #include "CliNumbers.h"
 #include "CliInput.h"
+#include "CliLaws.h"
 #include "CliSteps.h"
 #include "CliSyntax.h"
 #include "engine/TextbookParser.h"
@@ -176,6 +177,8 @@ void TCliApp::Failure(std::string_view what)
 
 int TCliApp::RunCommand(TCliOptions& options, TFileDescriptorSink& out)
 {
+    if (options.Command == TCliOptions::ccSteps && options.StepsLaws)
+        return RunLawsCommand(options, out, [&](std::string_view message) { Error(message, out); });
     // An incompletely specified function: the minimising forms and steps take one, the others say so.
     if (options.Command != TCliOptions::ccEval && options.Command != TCliOptions::ccHelp)
         for (const std::string& operand : options.Operands)

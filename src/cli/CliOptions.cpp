@@ -24,6 +24,8 @@
     "       kestravin-cli --post-table [--] EXPRESSION...\n" \
     "       kestravin-cli --steps TOPIC [--format markdown|latex|html] [--notation textbook|unicode|kestravin]\n" \
     "                     [--time-limit SECONDS] [--] EXPRESSION...\n" \
+    "       kestravin-cli --steps laws [--goal simplify|dnf|cnf|pdnf|pcnf] [--format markdown|latex|html|json]\n" \
+    "                     [--notation textbook|unicode] [--] EXPRESSION [EXPRESSION2]\n" \
     "       kestravin-cli --report [--format html|latex] [--time-limit SECONDS] [--] EXPRESSION\n" \
     "       kestravin-cli --where 1|0 [--digits] [--format FORMAT] [--encoding utf-8|cp1251] [--] EXPRESSION\n" \
     "       kestravin-cli --match-fragment [--repeats] [--fillings] [--] FRAGMENT EXPRESSION\n" \
@@ -176,6 +178,29 @@ const char* const CliHelpText =
     "                        in a chain and, step by step, how many partial solutions\n"
     "                        end in each value of the variables shared with the rest\n"
     "                        (\xD0\xBC\xD0\xB5\xD1\x82\xD0\xBE\xD0\xB4 \xD0\xBE\xD1\x82\xD0\xBE\xD0\xB1\xD1\x80\xD0\xB0\xD0\xB6\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB9), then the total\n"
+    "  --steps laws          equivalent transformations by the laws of the algebra of\n"
+    "                        logic, up to 6 variables: a chain of formulas, each the\n"
+    "                        one before with one law applied (shown as the part =\n"
+    "                        what it became; gluing, Blake-Poretsky and brackets at\n"
+    "                        one place, the laws that only tidy at every place at\n"
+    "                        once), every formula checked by its table; of two\n"
+    "                        EXPRESSIONs, the chain from the first to the second, or\n"
+    "                        the rows where they differ\n"
+    "  --goal GOAL           with --steps laws and one EXPRESSION: simplify (the\n"
+    "                        default: to a formula no longer than the minimal DNF or\n"
+    "                        CNF, whichever is shorter), dnf, cnf, pdnf or pcnf (the\n"
+    "                        perfect forms, terms split as x = xy \xE2\x88\xA8 xy\xCC\x84); --format json:\n"
+    "                        {\"steps\": [{\"formula\": …, \"law\": …, \"place\": …}, …]},\n"
+    "                        the formulas as --syntax textbook reads them. The laws:\n"
+    "                        выражение импликации, эквиваленции, сложения по модулю\n"
+    "                        2, штриха Шеффера, стрелки Пирса (через ¬ ∧ ∨); закон\n"
+    "                        двойного отрицания; закон де Моргана; переместительный,\n"
+    "                        распределительный закон; закон идемпотентности; закон\n"
+    "                        поглощения (x ∨ xy = x); закон Блейка — Порецкого\n"
+    "                        (x ∨ x\xCC\x84y = x ∨ y); закон склеивания (xy ∨ xy\xCC\x84 = x) and read\n"
+    "                        backwards, расщепление; закон обобщённого склеивания\n"
+    "                        (xy ∨ x\xCC\x84z ∨ yz = xy ∨ x\xCC\x84z); закон исключённого третьего;\n"
+    "                        закон противоречия; закон исключения констант\n"
     "  --                    end of options (an expression may begin with -)\n"
     "  -                     in place of EXPRESSION: read it from standard input, the\n"
     "                        whole input less one trailing line break (no length limit)\n"
@@ -248,7 +273,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
     }
 
     bool commandGiven = false, tableOptionGiven = false, notationGiven = false, timeLimitGiven = false,
-         optionsEnded = false, fragmentOptionGiven = false, maxFormsGiven = false;
+         optionsEnded = false, fragmentOptionGiven = false, maxFormsGiven = false, goalGiven = false;
     // --format and --notation take values of their own under --steps, so both are read once the command is known.
     std::string formatName, notationName;
     bool formatGiven = false;
@@ -336,9 +361,15 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
             setCommand(TCliOptions::ccSteps);
             const std::string topic = valueOf(i, "--steps", "a TOPIC");
             options.SystemSteps = topic == "system";
-            if (!options.SystemSteps && !ParseSolutionTopic(topic, options.StepsTopic))
+            options.StepsLaws = topic == "laws";
+            if (!options.SystemSteps && !options.StepsLaws && !ParseSolutionTopic(topic, options.StepsTopic))
                 throw ECliUsageError("unknown topic '" + topic + "' (pdnf, pcnf, anf-triangle, anf-coefficients, "
-                                     "anf-pdnf, post, fictitious, minimise, equivalent or system)");
+                                     "anf-pdnf, post, fictitious, minimise, equivalent, system or laws)");
+        } else if (isOption(arg, "--goal")) {
+            const std::string goal = valueOf(i, "--goal", "a GOAL");
+            if (!ParseLawGoal(goal, options.LawGoal))
+                throw ECliUsageError("unknown goal '" + goal + "' (simplify, dnf, cnf, pdnf or pcnf)");
+            goalGiven = true;
         } else if (arg == "-o" || isOption(arg, "--output")) {
             options.OutputPath = valueOf(i, arg == "-o" ? "-o" : "--output", "a FILE");
             if (options.OutputPath.empty()) throw ECliUsageError(arg + " needs a FILE");
@@ -374,6 +405,22 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
         return options;
     }
     const bool steps = options.Command == TCliOptions::ccSteps;
+    if (goalGiven && !(steps && options.StepsLaws)) throw ECliUsageError("--goal applies to --steps laws only");
+    if (steps && options.StepsLaws) {
+        if (formatGiven && formatName == "json") {
+            options.StepsJson = true;
+            formatGiven = false;
+        }
+        if (notationGiven && notationName == "kestravin")
+            throw ECliUsageError("--steps laws writes its formulas in the textbook or unicode notation (→ ≡ 0 1 "
+                                 "have no spelling in this program's language)");
+        const std::size_t count = options.Operands.size();
+        if (count == 0) throw ECliUsageError("no EXPRESSION given");
+        if (count > 2)
+            throw ECliUsageError("--steps laws takes one EXPRESSION or two, " + std::to_string(count) + " given");
+        if (goalGiven && count == 2)
+            throw ECliUsageError("--goal applies to one EXPRESSION; two are proven равносильны without it");
+    }
     if (formatGiven && steps) {
         if (!ParseSolutionFormat(formatName, options.StepsFormat))
             throw ECliUsageError("unknown format '" + formatName + "' for --steps (markdown, latex or html)");
@@ -403,9 +450,9 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
         if (timeLimitGiven && topic != TSolutionTopic::Minimise)
             throw ECliUsageError("--time-limit applies to --form mdnf and mcnf and --steps minimise only");
         const std::size_t count = options.Operands.size();
-        const int most = SolutionMaxOperands(topic);
+        const int most = options.StepsLaws ? 2 : SolutionMaxOperands(topic);
         if (count == 0) throw ECliUsageError("no EXPRESSION given");
-        if (count < std::size_t(SolutionMinOperands(topic)) || (most >= 0 && count > std::size_t(most)))
+        if (!options.StepsLaws && (count < std::size_t(SolutionMinOperands(topic)) || (most >= 0 && count > std::size_t(most))))
             throw ECliUsageError(std::string("--steps ") + SolutionTopicName(topic) + " takes " +
                                  (most < 0 ? "one or more EXPRESSIONs" : most == 2 ? "two EXPRESSIONs" : "one EXPRESSION") +
                                  ", " + std::to_string(count) + " given");

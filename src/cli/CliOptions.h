@@ -10,6 +10,7 @@
 #include "analysis/Notation.h"
 #include "export/TableFileWriter.h"
 #include "export/TableTextWriter.h"
+#include "solutions/LawChain.h"
 #include "solutions/SolutionWriter.h"
 #include "solutions/Solutions.h"
 #include "table/TruthTable.h"
@@ -59,6 +60,11 @@ struct TCliOptions {
     TSolutionFormat StepsFormat = TSolutionFormat::Markdown;
     TStepNotation StepsNotation = TStepNotation::Textbook;
     bool SystemSteps = false;  // --steps system: the working of a system's count, not a TSolutionTopic
+    // --steps laws: equivalent transformations, towards --goal (one EXPRESSION)
+    // or from one EXPRESSION to the other; --format json: the chain alone.
+    bool StepsLaws = false;
+    TLawGoal LawGoal = TLawGoal::Simplify;
+    bool StepsJson = false;
     bool AllColumns = false;  // --columns all: the table and --where with a column per subformula
     std::string OutputPath;  // -o: standard output's text goes there instead; "" or "-" for standard output
 };

@@ -10,7 +10,9 @@
 enum class TMathSymbol : std::uint8_t {
     And,        // juxtaposition in the textbook, & in the program's language
     Or, Xor, Not, Equals, NotEqual, Implies, Precedes, Open, Close, Comma, Ellipsis,
-    Dot,        // a coefficient times its monomial: a_AB·AB
+    Dot,        // a coefficient times its monomial: a_AB·AB; a constant in a product
+    // The operations of a formula as typed (Implies is the reasoning's ⇒).
+    Arrow, Equiv, Nand, Nor,
 };
 
 struct TMathToken {

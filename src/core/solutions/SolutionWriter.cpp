@@ -49,6 +49,10 @@ std::string_view SymbolText(TMathSymbol symbol, TStepNotation notation)
     case TMathSymbol::Comma: return ", ";
     case TMathSymbol::Ellipsis: return "…";
     case TMathSymbol::Dot: return own ? "&" : "·";
+    case TMathSymbol::Arrow: return " → ";
+    case TMathSymbol::Equiv: return " ≡ ";
+    case TMathSymbol::Nand: return " ↑ ";
+    case TMathSymbol::Nor: return " ↓ ";
     }
     return "";
 }
@@ -69,6 +73,10 @@ std::string_view LatexSymbol(TMathSymbol symbol)
     case TMathSymbol::Comma: return ",\\ ";
     case TMathSymbol::Ellipsis: return "\\ldots{}";
     case TMathSymbol::Dot: return "\\cdot{}";
+    case TMathSymbol::Arrow: return " \\to ";
+    case TMathSymbol::Equiv: return " \\equiv ";
+    case TMathSymbol::Nand: return " \\uparrow ";
+    case TMathSymbol::Nor: return " \\downarrow ";
     }
     return "";
 }
