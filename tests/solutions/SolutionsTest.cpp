@@ -443,7 +443,7 @@ TEST(Solutions, TextbookNamesInThePolynomial)
     const std::string markdown = WriteSolutions({pdnf}, TSolutionFormat::Markdown, TStepNotation::Textbook);
     EXPECT_NE(markdown.find("x\xCC\x84₁\xCC\x84x\xCC\x84₂\xCC\x84x₃"), std::string::npos) << markdown;
     EXPECT_NE(WriteSolutions({pdnf}, TSolutionFormat::Latex, TStepNotation::Textbook)
-                  .find("\\overline{x_{1}}\\overline{x_{2}}x_{3}"),
+                  .find("\\overline{x_{1}}\\,\\overline{x_{2}}x_{3}"),
               std::string::npos);
 }
 

@@ -286,11 +286,17 @@ public:
         }
         if (FFormat == TSolutionFormat::Markdown) return MarkdownEscape(PlainMath(math, FNotation));
         std::string out;
+        bool barBefore = false;
         for (const TMathToken& t : math.Tokens()) {
+            const bool bar = t.Kind == TMathToken::Letter && t.Negated && FNotation == TStepNotation::Textbook;
+            // Two bars side by side read as one over both, ¬(x₁x₂): a thin space between them.
+            if (bar && barBefore) out += "\u2009";
+            // The textbook's conjunction is written as nothing: the bars still meet across it.
+            if (!(t.Kind == TMathToken::Symbol && SymbolText(t.Sym, FNotation).empty())) barBefore = bar;
             switch (t.Kind) {
             case TMathToken::Letter: {
                 const std::string plain = HtmlEscape(SpelledName(t, FNotation, false));
-                if (t.Negated && FNotation == TStepNotation::Textbook)
+                if (bar)
                     out += "<span style=\"text-decoration: overline\">" + plain + "</span>";
                 else
                     out += HtmlEscape(t.Negated ? SymbolText(TMathSymbol::Not, FNotation) : "") + plain;
@@ -365,12 +371,17 @@ private:
     std::string LatexMath(const TMath& math) const
     {
         std::string out;
+        bool barBefore = false;
         for (const TMathToken& t : math.Tokens()) {
+            const bool bar = t.Kind == TMathToken::Letter && t.Negated && FNotation == TStepNotation::Textbook;
+            // \overline{x_{1}}\overline{x_{2}} is one bar over both in print.
+            if (bar && barBefore) out += "\\,";
+            if (!(t.Kind == TMathToken::Symbol && LatexSymbol(t.Sym).empty())) barBefore = bar;
             switch (t.Kind) {
             case TMathToken::Letter: {
                 const std::string plain = SpelledName(t, FNotation, true);
                 if (!t.Negated) out += plain;
-                else if (FNotation == TStepNotation::Textbook) out += "\\overline{" + plain + "}";
+                else if (bar) out += "\\overline{" + plain + "}";
                 else out += "\\neg{}" + plain;
                 break;
             }
