@@ -225,7 +225,7 @@ int TCliApp::Table(const TCliOptions& options, TFileDescriptorSink& out)
 {
     if (options.AllColumns)
         return WriteColumnsTable(options, std::nullopt, out, [&](std::string_view message) { Error(message, out); });
-    const TFunctionInput input = LoadCliFunction(options.Operands.front(), options.Syntax, options.Glyphs);
+    const TFunctionInput input = LoadFunction(options.Operands.front(), options.Syntax, options.Glyphs);
     if (!input.Accepted) {
         Error(input.Message, out);
         return kRejected;
@@ -239,7 +239,7 @@ int TCliApp::Count(TCliOptions& options, TFileDescriptorSink& out)
 {
     std::string& expression = options.Operands.front();
     if (options.Syntax == TCliSyntax::Textbook) {
-        const TFunctionInput input = LoadCliFunction(expression, options.Syntax, TGlyphMode::Digits);
+        const TFunctionInput input = LoadFunction(expression, options.Syntax, TGlyphMode::Digits);
         if (!input.Accepted) {
             Error(input.Message, out);
             return kRejected;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/FunctionInput.h"
 #include "analysis/Notation.h"
 #include "export/TableFileWriter.h"
 #include "export/TableTextWriter.h"
@@ -22,7 +23,7 @@ public:
 };
 
 // --syntax: the language every EXPRESSION is read in.
-enum class TCliSyntax : std::uint8_t { Kestravin, Textbook };
+using TCliSyntax = TInputSyntax;
 
 struct TCliOptions {
     enum TCommand {

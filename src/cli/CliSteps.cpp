@@ -36,7 +36,7 @@ int RunStepsCommand(const TCliOptions& options, TByteSink& out, const std::funct
 {
     std::vector<TStepFunction> functions;
     for (const std::string& operand : options.Operands) {
-        const TFunctionInput input = LoadCliFunction(operand, options.Syntax, TGlyphMode::Digits);
+        const TFunctionInput input = LoadFunction(operand, options.Syntax, TGlyphMode::Digits);
         if (!input.Accepted) {
             reject(input.Message);
             return 1;
@@ -59,7 +59,7 @@ int RunStepsCommand(const TCliOptions& options, TByteSink& out, const std::funct
 int RunReportCommand(const TCliOptions& options, TByteSink& out, const std::function<void(std::string_view)>& reject)
 {
     const std::string& operand = options.Operands.front();
-    const TFunctionInput input = LoadCliFunction(operand, options.Syntax, TGlyphMode::Digits);
+    const TFunctionInput input = LoadFunction(operand, options.Syntax, TGlyphMode::Digits);
     if (!input.Accepted) {
         reject(input.Message);
         return 1;

@@ -5,23 +5,6 @@
 #include "engine/TextbookParser.h"
 #include "table/TruthTableBuilder.h"
 
-TFunctionInput LoadCliFunction(std::string_view operand, TCliSyntax syntax, TGlyphMode glyphs, std::string* reading)
-{
-    if (syntax == TCliSyntax::Kestravin) return LoadFunction(operand, glyphs);
-    TCalculateResult calculated = TTruthTableBuilder::CalculateTextbook(operand, glyphs);
-    TFunctionInput input;
-    if (calculated.End != TCalculateResult::ceTable) {
-        input.Message = std::move(calculated.Message);
-        input.SelStart = calculated.SelStart;
-        return input;
-    }
-    input.Accepted = true;
-    input.IsVector = calculated.Reading.empty();
-    input.Table = std::move(calculated.Table);
-    if (reading) *reading = std::move(calculated.Reading);
-    return input;
-}
-
 std::string LongIdentifierWarning(const std::vector<std::string>& operands)
 {
     for (const std::string& operand : operands) {

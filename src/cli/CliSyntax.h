@@ -9,13 +9,6 @@
 #include "CliOptions.h"
 #include "analysis/FunctionInput.h"
 
-// The operand's function: LoadFunction in the program's language,
-// TTruthTableBuilder::CalculateTextbook in the textbook notation (IsVector
-// then for a list or a vector too). reading, when given, takes a textbook
-// formula's reading.
-TFunctionInput LoadCliFunction(std::string_view operand, TCliSyntax syntax, TGlyphMode glyphs,
-                               std::string* reading = nullptr);
-
 // The program's language: the note on the first identifier of more than one
 // letter among operands (AB is read as A), or empty.
 std::string LongIdentifierWarning(const std::vector<std::string>& operands);

@@ -1,11 +1,16 @@
 // One input of the analysis commands: an expression, or a value vector.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "table/TruthTable.h"
+
+// The two input languages: the program's own (A&!B, the default everywhere)
+// and the textbook notation (x₁ → x̄₂ ∨ x₃, TextbookParser).
+enum class TInputSyntax : std::uint8_t { Kestravin, Textbook };
 
 struct TFunctionInput {
     bool Accepted = false;
@@ -23,3 +28,10 @@ struct TFunctionInput {
 // ReadLooseVector takes; anything else an expression, validated and built
 // exactly as Calculate does.
 TFunctionInput LoadFunction(std::string_view input, TGlyphMode glyphs);
+
+// input in either language: the above in the program's language;
+// TTruthTableBuilder::CalculateTextbook in the textbook notation (IsVector
+// then for a list or a vector too). reading, when given, takes a textbook
+// formula's reading («Прочитано как»).
+TFunctionInput LoadFunction(std::string_view input, TInputSyntax syntax, TGlyphMode glyphs,
+                            std::string* reading = nullptr);
