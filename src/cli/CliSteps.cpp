@@ -68,7 +68,10 @@ int RunReportCommand(const TCliOptions& options, TByteSink& out, const std::func
     TSearchControl control;
     control.Deadline = TSearchControl::TClock::now() + std::chrono::duration_cast<TSearchControl::TClock::duration>(
                                                             std::chrono::duration<double>(options.TimeLimit));
-    const std::string text = WriteSolutions(FunctionReport({input.Table, operand}, control), options.StepsFormat,
+    TReportInput report;
+    report.Function = {input.Table, operand};
+    report.Syntax = options.Syntax;
+    const std::string text = WriteSolutions(ComposeReport(report, control), options.StepsFormat,
                                             options.StepsNotation, "Отчёт: анализ функции");
     out.Write(text.data(), text.size());
     return 0;

@@ -399,8 +399,10 @@ TEST(Solutions, OnlyTheMinimisationTakesDontCares)
     const TSolution map = KarnaughReport(undefined, TSearchControl());
     ASSERT_EQ(map.Steps.size(), 2u);
     for (const TSolutionStep& step : map.Steps) {
+        // The picture, then the legend of its contours.
         ASSERT_FALSE(step.Blocks.empty());
-        EXPECT_NE(step.Blocks.back().Svg.find(">–</text>"), std::string::npos) << step.Title;
+        EXPECT_EQ(step.Blocks.front().Kind, TSolutionBlock::Picture) << step.Title;
+        EXPECT_NE(step.Blocks.front().Svg.find(">–</text>"), std::string::npos) << step.Title;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "analysis/BitPatterns.h"
 #include "minimise/CoverEnumerator.h"
 #include "minimise/CubeOrder.h"
 #include "minimise/Minimizer.h"
@@ -56,8 +57,6 @@ struct TTerms {
     TMath Form(const std::vector<TCube>& terms) const { return Cnf ? CnfMath(terms, Names) : DnfMath(terms, Names); }
     TMath TermMath(const TCube& t) const { return Cnf ? ClauseMath(t, Names) : ConjunctionMath(t, Names); }
 };
-
-int Gray(int i) { return i ^ (i >> 1); }
 
 using TPrimeSet = std::bitset<256>;
 
@@ -470,12 +469,12 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     }
     TSolutionTable karnaugh;
     karnaugh.Header.push_back(TRich(rowNames).Text(" \\ ").Append(colNames));
-    for (int c = 0; c < (1 << colVars); ++c) karnaugh.Header.push_back(RowText(Gray(c), colVars));
+    for (int c = 0; c < (1 << colVars); ++c) karnaugh.Header.push_back(RowText(BitPatterns::Gray(c), colVars));
     const std::vector<bool> f = Values(table);
     for (int r = 0; r < (1 << rowVars); ++r) {
-        std::vector<TRich> line{rowVars ? RowText(Gray(r), rowVars) : std::string()};
+        std::vector<TRich> line{rowVars ? RowText(BitPatterns::Gray(r), rowVars) : std::string()};
         for (int c = 0; c < (1 << colVars); ++c) {
-            const std::uint32_t row = (std::uint32_t(Gray(r)) << colVars) | std::uint32_t(Gray(c));
+            const std::uint32_t row = (std::uint32_t(BitPatterns::Gray(r)) << colVars) | std::uint32_t(BitPatterns::Gray(c));
             std::string cell = isUndefined(row) ? "–" : f[row] ? "1" : "0";
             std::string groups;
             for (std::size_t g = 0; g < chosen.size(); ++g)

@@ -31,6 +31,17 @@ bool AllDigits(const std::string& text)
     return true;
 }
 
+// A written formula's text in a step notation (not LaTeX).
+const std::string& SpeltText(const TMathToken& t, TStepNotation notation)
+{
+    switch (notation) {
+    case TStepNotation::Kestravin: return t.Spelt[0];
+    case TStepNotation::Unicode: return t.Spelt[1];
+    case TStepNotation::Textbook: break;
+    }
+    return t.Spelt[3];
+}
+
 // The plain spelling of a symbol in a notation (not LaTeX).
 std::string_view SymbolText(TMathSymbol symbol, TStepNotation notation)
 {
@@ -304,6 +315,7 @@ public:
             }
             case TMathToken::Symbol: out += HtmlEscape(SymbolText(t.Sym, FNotation)); break;
             case TMathToken::Number: out += HtmlEscape(t.Text); break;
+            case TMathToken::Written: out += HtmlEscape(SpeltText(t, FNotation)); break;
             case TMathToken::Indexed:
                 out += HtmlEscape(t.Text) + "<sub>" +
                        HtmlEscape((t.IndexVariables.empty() ? "" : JoinedNames(t.IndexVariables, FNotation, false)) + t.Index) +
@@ -387,6 +399,7 @@ private:
             }
             case TMathToken::Symbol: out += LatexSymbol(t.Sym); break;
             case TMathToken::Number: out += LatexMathText(t.Text); break;
+            case TMathToken::Written: out += t.Spelt[2]; break;
             case TMathToken::Indexed: {
                 // The table's letters upright, as a word (a_{\mathrm{AB}}); names with indices as math.
                 const bool letters = std::all_of(t.IndexVariables.begin(), t.IndexVariables.end(),
@@ -524,7 +537,7 @@ private:
         if (!solution.Subject.Parts().empty()) Paragraph(solution.Subject, false, out);
         for (std::size_t s = 0; s < solution.Steps.size(); ++s) {
             const TSolutionStep& step = solution.Steps[s];
-            Heading(headed ? 2 : 1, "Шаг " + std::to_string(s + 1) + ". " + step.Title, out);
+            Heading(headed ? 2 : 1, solution.Numbered ? "Шаг " + std::to_string(s + 1) + ". " + step.Title : step.Title, out);
             for (const TSolutionBlock& block : step.Blocks) {
                 if (block.Kind == TSolutionBlock::Picture) Picture(block, out);
                 else if (block.Kind == TSolutionBlock::Table) Table(block.Grid, out);
@@ -576,6 +589,7 @@ std::string PlainMath(const TMath& math, TStepNotation notation)
         case TMathToken::Letter: out += PlainVariable(t, notation); break;
         case TMathToken::Symbol: out += SymbolText(t.Sym, notation); break;
         case TMathToken::Number: out += t.Text; break;
+        case TMathToken::Written: out += SpeltText(t, notation); break;
         case TMathToken::Indexed: out += PlainIndexed(t, notation); break;
         }
     }
