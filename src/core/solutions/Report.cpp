@@ -224,7 +224,9 @@ void MinimalStep(const TReportInput& input, TFormKind kind, const TSearchControl
                                  : "Совпадает с СДНФ: каждая единица функции — своя простая импликанта."));
     } else {
         step.Display(Equation(F(), Terms(table, kind, form.Terms)));
-        step.Paragraph(TRich(CountOf(static_cast<std::uint64_t>(form.Literals), RussianNouns::Literal) + ", " +
+        // A constant has no literal to count.
+        if (form.Literals > 0)
+            step.Paragraph(TRich(CountOf(static_cast<std::uint64_t>(form.Literals), RussianNouns::Literal) + ", " +
                              CountOf(form.Terms.size(), cnf ? RussianNouns::Disjunction : RussianNouns::Conjunction) + "."));
     }
     if (!form.Proven)
@@ -258,8 +260,9 @@ void PerfectStep(const TTruthTable& table, TFormKind kind, TSolution& forms)
     }
     // The constant's other perfect form is every term at once: say so above them.
     if (count == LastRow(n) + 1)
-        step.Paragraph(TRich(std::string(cnf ? "Функция тождественно ложна" : "Функция тождественно истинна") +
-                             ": в форму входят все " + CountOf(count, noun) + "."));
+        step.Paragraph(TRich(std::string(cnf ? "Функция тождественно ложна: в СКНФ входят все "
+                                             : "Функция тождественно истинна: в СДНФ входят все ") +
+                             CountOf(count, noun) + "."));
     if (n <= kWholeVariables) {
         step.Display(Equation(F(), Spelt([&](TNotation notation, TByteSink& sink) { WritePerfectForm(table, kind, notation, sink); })));
         return;
@@ -317,7 +320,7 @@ TSolution PropertiesReport(const TReportInput& input)
     grid.Rows.push_back({"существенные переменные", p.Essential ? NamesText(p.Essential, table, true) : TRich("нет")});
     grid.Rows.push_back({"фиктивные переменные", fictitious ? NamesText(fictitious, table, true) : TRich("нет")});
     grid.Rows.push_back({"мономов в полиноме Жегалкина / степень",
-                         std::to_string(p.AnfMonomials) + " / " + std::to_string(p.AnfDegree)});
+                         std::to_string(p.AnfMonomials) + " / " + (p.AnfDegree < 0 ? "нет" : std::to_string(p.AnfDegree))});
     step.Grid(std::move(grid));
     const std::vector<TEssentialWitness> witnesses = EssentialWitnesses(table);
     if (!witnesses.empty()) {
