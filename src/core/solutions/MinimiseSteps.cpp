@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "analysis/BitPatterns.h"
+#include "analysis/RussianNumber.h"
 #include "minimise/CoverEnumerator.h"
 #include "minimise/CubeOrder.h"
 #include "minimise/Minimizer.h"
 #include "minimise/PrimeImplicants.h"
+#include "solutions/KarnaughLayout.h"
 #include "solutions/StepTerms.h"
 #include "table/TruthTable.h"
 
@@ -445,16 +447,24 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     }
 
     TSolutionStep& result = solution.Step(cnf ? "Минимальная КНФ" : "Минимальная ДНФ");
-    result.Paragraph(TRich("Ядро и выбранное покрытие остатка (" + std::to_string(core.Literals) + " литералов, " +
-                           std::to_string(core.Terms.size()) + " членов):"));
+    result.Paragraph(TRich("Ядро и выбранное покрытие остатка (" +
+                           CountOf(static_cast<std::uint64_t>(core.Literals), RussianNouns::Literal) + ", " +
+                           CountOf(core.Terms.size(), cnf ? RussianNouns::Disjunction : RussianNouns::Conjunction) + "):"));
     result.Display(TRich(answer));
 
-    // The Karnaugh map: the chosen groups numbered in the cells they cover.
-    const int rowVars = n / 2, colVars = n - rowVars;
+    // The Karnaugh map, laid out as every picture of it: the chosen groups numbered in the cells they cover.
+    const TKarnaughLayout layout(n);
+    const int blockVars = layout.BlockVariables(), rowVars = layout.RowVariables();
     TSolutionStep& map = solution.Step("Карта Карно");
-    const std::uint32_t rowMask = (1u << rowVars) - 1, colMask = ((1u << n) - 1) & ~rowMask;
+    const std::uint32_t blockMask = (1u << blockVars) - 1, rowMask = ((1u << (blockVars + rowVars)) - 1) & ~blockMask,
+                        colMask = ((1u << n) - 1) & ~(blockMask | rowMask);
     const TRich rowNames = NamesText(rowMask, table), colNames = NamesText(colMask, table);
-    map.Paragraph(TRich("Строки — ").Append(rowVars ? rowNames : TRich("одна строка")).Text(", столбцы — ").Append(colNames).Text(
+    TRich about = blockVars ? TRich("Карта из " + std::to_string(layout.BlockCount()) + " квадратов 4 × 4, по одному на каждое значение " +
+                                        std::string(blockVars == 1 ? "" : "пары "))
+                                  .Append(NamesText(blockMask, table))
+                                  .Text("; в квадрате строки — ")
+                            : TRich("Строки — ");
+    map.Paragraph(about.Append(rowVars ? rowNames : TRich("одна строка")).Text(", столбцы — ").Append(colNames).Text(
                         std::string(", в коде Грея; в клетке — значение функции и номера ") + (cnf ? "контуров нулей" : "контуров единиц") +
                         ", которые её накрывают" + (anyUndefined ? "; «–» — безразличный набор" : "") + "."));
     std::vector<TRowCube> chosen;
@@ -467,24 +477,27 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
         }
         chosen.push_back(c);
     }
-    TSolutionTable karnaugh;
-    karnaugh.Header.push_back(TRich(rowNames).Text(" \\ ").Append(colNames));
-    for (int c = 0; c < (1 << colVars); ++c) karnaugh.Header.push_back(RowText(BitPatterns::Gray(c), colVars));
     const std::vector<bool> f = Values(table);
-    for (int r = 0; r < (1 << rowVars); ++r) {
-        std::vector<TRich> line{rowVars ? RowText(BitPatterns::Gray(r), rowVars) : std::string()};
-        for (int c = 0; c < (1 << colVars); ++c) {
-            const std::uint32_t row = (std::uint32_t(BitPatterns::Gray(r)) << colVars) | std::uint32_t(BitPatterns::Gray(c));
-            std::string cell = isUndefined(row) ? "–" : f[row] ? "1" : "0";
-            std::string groups;
-            for (std::size_t g = 0; g < chosen.size(); ++g)
-                if (chosen[g].Covers(row) && ((upper[0] >> row) & 1)) groups += (groups.empty() ? "" : ",") + std::to_string(g + 1);
-            if (!groups.empty()) cell += " (" + groups + ")";
-            line.emplace_back(cell);
+    for (int b = 0; b < layout.BlockCount(); ++b) {
+        if (blockVars) map.Paragraph(TRich(NamesText(blockMask, table)).Text(" = " + layout.BlockCode(b) + ":"));
+        TSolutionTable karnaugh;
+        karnaugh.Header.push_back(TRich(rowNames).Text(" \\ ").Append(colNames));
+        for (int c = 0; c < layout.Columns(); ++c) karnaugh.Header.push_back(layout.ColumnCode(c));
+        for (int r = 0; r < layout.Rows(); ++r) {
+            std::vector<TRich> line{layout.RowCode(r)};
+            for (int c = 0; c < layout.Columns(); ++c) {
+                const std::uint32_t row = static_cast<std::uint32_t>(layout.TableRow(b, r, c));
+                std::string cell = isUndefined(row) ? "–" : f[row] ? "1" : "0";
+                std::string groups;
+                for (std::size_t g = 0; g < chosen.size(); ++g)
+                    if (chosen[g].Covers(row) && ((upper[0] >> row) & 1)) groups += (groups.empty() ? "" : ",") + std::to_string(g + 1);
+                if (!groups.empty()) cell += " (" + groups + ")";
+                line.emplace_back(cell);
+            }
+            karnaugh.Rows.push_back(std::move(line));
         }
-        karnaugh.Rows.push_back(std::move(line));
+        map.Grid(std::move(karnaugh));
     }
-    map.Grid(std::move(karnaugh));
     TSolutionTable legend;
     legend.Header = {"контур", "клеток", cnf ? "дизъюнкция" : "конъюнкция"};
     for (std::size_t g = 0; g < chosen.size(); ++g)
