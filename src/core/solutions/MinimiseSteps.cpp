@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/BitPatterns.h"
+#include "analysis/PartialFunction.h"
 #include "analysis/RussianNumber.h"
 #include "minimise/CoverEnumerator.h"
 #include "minimise/CubeOrder.h"
@@ -119,9 +120,11 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     for (std::size_t w = 0; w < words.size(); ++w) words[w] = (cnf ? ~words[w] & used : words[w]) & ~undefined[w];
     std::vector<std::uint64_t> upper = words;
     for (std::size_t w = 0; w < words.size(); ++w) upper[w] |= undefined[w];
-    const TMinimalForm core = !anyUndefined ? (cnf ? MinimalCnf(table, control) : MinimalDnf(table, control))
-                              : cnf ? MinimalCnf(table.ResultWords(), undefined, n, control)
-                                    : MinimalDnf(table.ResultWords(), undefined, n, control);
+    // The table borrowed for the calls below, not owned.
+    const TPartialFunction function{std::shared_ptr<const TTruthTable>(std::shared_ptr<const TTruthTable>(), &table),
+                                    undefined};
+    const TFormKind formKind = cnf ? TFormKind::Cnf : TFormKind::Dnf;
+    const TMinimalForm core = MinimalForm(formKind, function, control);
     TMath answer = FunctionName();
     answer.Sym(TMathSymbol::Equals).Append(terms.Form(core.Terms));
     solution.Answer.Math(answer);
@@ -419,8 +422,7 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     // Every тупиковая and every минимальная form, from the one enumerator of the minimisation core.
     const char* form = cnf ? "КНФ" : "ДНФ";
     for (const TCoverKind kind : {TCoverKind::Irredundant, TCoverKind::Minimal}) {
-        const TCoverList list = cnf ? ListCnfs(table.ResultWords(), undefined, n, kind, kListedForms, control)
-                                    : ListDnfs(table.ResultWords(), undefined, n, kind, kListedForms, control);
+        const TCoverList list = ListForms(formKind, function, kind, kListedForms, control);
         const bool irredundant = kind == TCoverKind::Irredundant;
         if (irredundant && petrickCovers && list.Complete)
             CheckAgainstCore(list.Count == petrickCovers, name,
