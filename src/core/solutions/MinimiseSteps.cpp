@@ -464,7 +464,7 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     TRich about = blockVars ? TRich("Карта из " + std::to_string(layout.BlockCount()) + " квадратов 4 × 4, по одному на каждое значение " +
                                         std::string(blockVars == 1 ? "" : "пары "))
                                   .Append(NamesText(blockMask, table))
-                                  .Text("; в квадрате строки — ")
+                                  .Text(", в квадрате строки — ")
                             : TRich("Строки — ");
     map.Paragraph(about.Append(rowVars ? rowNames : TRich("одна строка")).Text(", столбцы — ").Append(colNames).Text(
                         std::string(", в коде Грея; в клетке — значение функции и номера ") + (cnf ? "контуров нулей" : "контуров единиц") +
