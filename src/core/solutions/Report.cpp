@@ -418,7 +418,11 @@ std::vector<TSolution> ComposeReport(const TReportInput& input, const TSearchCon
 {
     const TStepFunction& function = input.Function;
     const bool undefined = HasDontCares(function);
-    std::vector<TSolution> report{PropertiesReport(input), FormsReport(input, control)};
+    // The minimal forms searched once, for «Формы» and the map alike.
+    TReportInput known = input;
+    if (!known.Forms.Mdnf) known.Forms.Mdnf = MinimalForm(TFormKind::Dnf, Partial(function), control);
+    if (!known.Forms.Mcnf) known.Forms.Mcnf = MinimalForm(TFormKind::Cnf, Partial(function), control);
+    std::vector<TSolution> report{PropertiesReport(known), FormsReport(known, control)};
     std::vector<TSolutionTopic> topics;
     if (input.Topics) {
         topics = *input.Topics;
@@ -431,7 +435,7 @@ std::vector<TSolution> ComposeReport(const TReportInput& input, const TSearchCon
     for (const TSolutionTopic topic : topics)
         for (TSolution& s : SolveTopic(topic, {function}, control)) report.push_back(std::move(s));
     // The map drawn, with the groups of the minimal forms the report ends in.
-    if (function.Table->VariableCount() <= kStepVariables) report.push_back(KarnaughReport(input, control));
+    if (function.Table->VariableCount() <= kStepVariables) report.push_back(KarnaughReport(known, control));
     return report;
 }
 
