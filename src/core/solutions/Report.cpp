@@ -7,6 +7,7 @@
 #include "analysis/BitPatterns.h"
 #include "analysis/DualFormula.h"
 #include "analysis/EssentialWitness.h"
+#include "analysis/FormTerms.h"
 #include "analysis/FormWriter.h"
 #include "analysis/FunctionProperties.h"
 #include "analysis/PartialFunction.h"
@@ -60,23 +61,6 @@ TRich Equation(TMath left, const TMath& right)
 TMath F() { return FunctionName(); }
 
 std::uint64_t LastRow(int n) { return (std::uint64_t{1} << n) - 1; }
-
-// The first rows (at most cap) where f has value, as minterms (value 1) or maxterms' clauses (value 0).
-std::vector<TCube> RowTerms(const TTruthTable& table, bool value, std::size_t cap)
-{
-    const int n = table.VariableCount();
-    const std::uint32_t all = n == 32 ? ~0u : (1u << n) - 1;
-    std::vector<TCube> terms;
-    const std::vector<std::uint64_t>& w = table.ResultWords();
-    for (std::uint64_t row = 0; row <= LastRow(n) && terms.size() < cap; ++row) {
-        if ((((w[row / 64] >> (row % 64)) & 1) != 0) != value) continue;
-        std::uint32_t ones = 0;
-        for (int j = 0; j < n; ++j) ones |= std::uint32_t((row >> (n - 1 - j)) & 1) << j;
-        // A clause is 0 on its row: a variable 1 there stands negated.
-        terms.push_back({all, value ? ones : all & ~ones});
-    }
-    return terms;
-}
 
 const char* StatusText(TFunctionStatus status)
 {
@@ -178,10 +162,9 @@ void DualStep(const TReportInput& input, const TFunctionProperties& p, TSolution
     }
     // A vector has no formula to dualise: the dual's perfect DNF.
     if (!dual) dual.emplace(DualTable(table));
-    const std::vector<TCube> terms = RowTerms(*dual, true, n <= kWholeVariables ? SIZE_MAX : kShownTerms);
-    TRich text = TRich("Её СДНФ: ").Append(Equation(dualName, Terms(*dual, TFormKind::Dnf, terms)));
-    const std::uint64_t all = dual->TrueCount();
-    if (all > terms.size()) text.Text(" ∨ … (всего " + CountOf(all, RussianNouns::Conjunction) + ")");
+    const TFormTerms terms = PerfectFormTerms(*dual, TFormKind::Dnf, n <= kWholeVariables ? SIZE_MAX : kShownTerms);
+    TRich text = TRich("Её СДНФ: ").Append(Equation(dualName, Terms(*dual, TFormKind::Dnf, terms.Cubes)));
+    if (terms.Count > terms.Cubes.size()) text.Text(" ∨ … (всего " + CountOf(terms.Count, RussianNouns::Conjunction) + ")");
     step.Paragraph(text.Text("."));
 }
 
@@ -267,29 +250,26 @@ void PerfectStep(const TTruthTable& table, TFormKind kind, TSolution& forms)
         step.Display(Equation(F(), Spelt([&](TNotation notation, TByteSink& sink) { WritePerfectForm(table, kind, notation, sink); })));
         return;
     }
-    const std::vector<TCube> terms = RowTerms(table, !cnf, kShownTerms);
-    step.Display(Equation(F(), Terms(table, kind, terms)));
-    step.Paragraph(TRich("Показаны первые " + CountOf(terms.size(), noun) + " из " + std::to_string(count) + "."));
+    const TFormTerms terms = PerfectFormTerms(table, kind, kShownTerms);
+    step.Display(Equation(F(), Terms(table, kind, terms.Cubes)));
+    step.Paragraph(TRich("Показаны первые " + CountOf(terms.Cubes.size(), noun) + " из " + std::to_string(count) + "."));
 }
 
 void PolynomialStep(const TTruthTable& table, TSolution& forms)
 {
     TSolutionStep& step = forms.Step("Полином Жегалкина");
-    const TZhegalkinPolynomial polynomial(table);
     if (table.VariableCount() <= kWholeVariables) {
+        const TZhegalkinPolynomial polynomial(table);
         step.Display(Equation(F(), Spelt([&](TNotation notation, TByteSink& sink) {
                                   polynomial.Write(notation, table.VariableNames(), sink);
                               })));
         return;
     }
-    std::vector<TCube> monomials;
-    polynomial.ForEachMonomial([&](std::uint32_t mask) {
-        if (monomials.size() < kShownTerms) monomials.push_back({mask, mask});
-    });
-    step.Display(Equation(F(), Terms(table, TFormKind::Anf, monomials)));
-    if (polynomial.MonomialCount() > monomials.size())
-        step.Paragraph(TRich("Показаны первые " + CountOf(monomials.size(), RussianNouns::Monomial) + " из " +
-                             std::to_string(polynomial.MonomialCount()) + "."));
+    const TFormTerms monomials = PolynomialTerms(table, kShownTerms);
+    step.Display(Equation(F(), Terms(table, TFormKind::Anf, monomials.Cubes)));
+    if (monomials.Count > monomials.Cubes.size())
+        step.Paragraph(TRich("Показаны первые " + CountOf(monomials.Cubes.size(), RussianNouns::Monomial) + " из " +
+                             std::to_string(monomials.Count) + "."));
 }
 
 }  // namespace
