@@ -103,7 +103,7 @@ int Form(const TCliOptions& options, const TFunctionInput& input, TByteSink& out
              "Выберите --notation textbook, unicode или latex.");
         return kRejected;
     }
-    if (IsMinimiseForm(form)) return WriteMinimiseForm(options, table, out, note);
+    if (IsMinimiseForm(form)) return WriteMinimiseForm(options, input.Table, out, note);
     if (form == "pdnf" || form == "pcnf") {
         WritePerfectForm(table, form == "pdnf" ? TFormKind::Dnf : TFormKind::Cnf, options.Notation, out);
     } else if (form == "anf") {
@@ -134,14 +134,18 @@ void PutEquivalence(const TEquivalence& e, const std::string& letters, TByteSink
     Put(out, json);
 }
 
-int Equivalent(const TTablePtr& first, const TTablePtr& second, TByteSink& out)
+// Two functions over their variables together; names: the JSON names them (the textbook notation).
+int Equivalent(const TTablePtr& first, const TTablePtr& second, bool names, TByteSink& out,
+               const std::function<void(std::string_view)>& reject)
 {
-    const std::string letters = LetterUnion(first->VariableLetters(), second->VariableLetters());
-    // Widened only where a letter is missing, so two tables over the same letters are not copied.
-    auto over = [&](const TTablePtr& table) {
-        return table->VariableLetters() == letters ? table : std::make_shared<const TTruthTable>(ExtendTable(*table, letters));
-    };
-    PutEquivalence(CompareFunctions(*over(first), *over(second)), letters, out);
+    TCommonComparison comparison;
+    try {
+        comparison = CompareOverCommonVariables(*first, *second);
+    } catch (const std::length_error&) {
+        reject("У двух функций вместе больше 26 переменных: сравнить их нельзя.");
+        return kRejected;
+    }
+    PutEquivalence(comparison.Result, comparison.Variables.Letters, out, names ? &comparison.Variables.Names : nullptr);
     return 0;
 }
 
@@ -177,22 +181,6 @@ int EquivalentExpressions(const std::string& first, const std::string& second, T
     }
     const std::string all = LetterUnion(letters[0], letters[1]);
     PutEquivalence(CompareCode(code[0], code[1], all), all, out);
-    return 0;
-}
-
-// Two functions of the textbook notation over the union of their names, in natural order.
-int EquivalentByNames(const TTablePtr& first, const TTablePtr& second, TByteSink& out,
-                      const std::function<void(std::string_view)>& reject)
-{
-    TCommonVariables common;
-    try {
-        common = CommonVariables(*first, *second);
-    } catch (const std::length_error&) {
-        reject("У двух функций вместе больше 26 переменных: сравнить их нельзя.");
-        return kRejected;
-    }
-    PutEquivalence(CompareFunctions(OverCommonVariables(*first, common), OverCommonVariables(*second, common)),
-                   common.Letters, out, &common.Names);
     return 0;
 }
 
@@ -264,7 +252,7 @@ int RunAnalysisCommand(const TCliOptions& options, TByteSink& out,
     const TGlyphMode glyphs = options.Command == TCliOptions::ccWhere ? options.Glyphs : TGlyphMode::Digits;
     std::vector<TFunctionInput> inputs;
     for (const std::string& operand : options.Operands) {
-        inputs.push_back(LoadCliFunction(operand, options.Syntax, glyphs));
+        inputs.push_back(LoadFunction(operand, options.Syntax, glyphs));
         // A textbook formula's dual comes from its own code, as the program's language's does.
         if (textbook && options.Command == TCliOptions::ccForm && options.Form == "dual" && inputs.back().Accepted &&
             !inputs.back().IsVector)
@@ -283,8 +271,7 @@ int RunAnalysisCommand(const TCliOptions& options, TByteSink& out,
         Put(out, "\n");
         return 0;
     case TCliOptions::ccEquivalent:
-        if (textbook) return EquivalentByNames(inputs[0].Table, inputs[1].Table, out, reject);
-        return Equivalent(inputs[0].Table, inputs[1].Table, out);
+        return Equivalent(inputs[0].Table, inputs[1].Table, textbook, out, reject);
     case TCliOptions::ccPostTable: {
         std::vector<TTablePtr> tables;
         for (const TFunctionInput& input : inputs) tables.push_back(input.Table);

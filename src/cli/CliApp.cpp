@@ -253,7 +253,7 @@ int TCliApp::Table(const TCliOptions& options, TFileDescriptorSink& out)
 {
     if (options.AllColumns)
         return WriteColumnsTable(options, std::nullopt, out, [&](std::string_view message) { Error(message, out); });
-    const TFunctionInput input = LoadCliFunction(options.Operands.front(), options.Syntax, options.Glyphs);
+    const TFunctionInput input = LoadFunction(options.Operands.front(), options.Syntax, options.Glyphs);
     if (!input.Accepted) {
         Error(input.Message, out);
         return kRejected;

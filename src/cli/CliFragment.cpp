@@ -69,7 +69,7 @@ int RunMatchFragment(const TCliOptions& options, int in, TByteSink& out,
                      const std::function<void(std::string_view)>& note,
                      const std::function<void(std::string_view)>& reject)
 {
-    const TFunctionInput input = LoadCliFunction(options.Operands.front(), options.Syntax, TGlyphMode::Digits);
+    const TFunctionInput input = LoadFunction(options.Operands.front(), options.Syntax, TGlyphMode::Digits);
     if (!input.Accepted) {
         reject(input.Message);
         return kRejected;

@@ -41,8 +41,8 @@ bool ReadFormula(const std::string& operand, const TCliOptions& options, TLawFun
 {
     TBitwiseProgram program;
     std::vector<int> columns;
-    if (options.Syntax == TCliSyntax::Textbook) {
-        TTextbookFunction function = ParseTextbook(operand);
+    if (IsTextbookSyntax(options.Syntax)) {
+        TTextbookFunction function = ParseTextbook(operand, TextbookOptionsOf(options.Syntax));
         if (function.Kind != TTextbookKind::Formula) {
             reject(kFormulaOnly);
             return false;
@@ -75,7 +75,7 @@ int RunLawsCommand(const TCliOptions& options, TByteSink& out, const std::functi
 {
     std::vector<TLawFunction> functions;
     for (const std::string& operand : options.Operands) {
-        const TFunctionInput input = LoadCliFunction(operand, options.Syntax, TGlyphMode::Digits);
+        const TFunctionInput input = LoadFunction(operand, options.Syntax, TGlyphMode::Digits);
         if (!input.Accepted) {
             reject(input.Message);
             return 1;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/PartialFunction.h"
 #include "minimise/AbbreviatedDnf.h"
 #include "minimise/CoverEnumerator.h"
 #include "CliOptions.h"
@@ -81,10 +82,11 @@ std::string Unproven(std::int64_t literals, std::int64_t bound)
            ", нижняя граница " + std::to_string(bound) + ".";
 }
 
-// --form mdnf|mcnf --all and --form tdnf|tcnf; dontCare: the undefined rows, or null.
-int WriteFormList(const TCliOptions& options, const TTruthTable& table, const std::vector<std::uint64_t>* dontCare,
-                  TByteSink& out, const std::function<void(std::string_view)>& note)
+// --form mdnf|mcnf --all and --form tdnf|tcnf.
+int WriteFormList(const TCliOptions& options, const TPartialFunction& function, TByteSink& out,
+                  const std::function<void(std::string_view)>& note)
 {
+    const TTruthTable& table = *function.Table;
     const bool cnf = options.Form == "mcnf" || options.Form == "tcnf";
     const TCoverKind kind = options.Form[0] == 't' ? TCoverKind::Irredundant : TCoverKind::Minimal;
     const std::size_t cap = static_cast<std::size_t>(std::min<std::uint64_t>(options.MaxForms, SIZE_MAX));
@@ -93,13 +95,7 @@ int WriteFormList(const TCliOptions& options, const TTruthTable& table, const st
         TInterruptGuard guard;
         const TSearchControl control = SearchControl(options.TimeLimit);
         try {
-            const std::vector<std::uint64_t>& words = table.ResultWords();
-            const int n = table.VariableCount();
-            if (dontCare)
-                list = cnf ? ListCnfs(words, *dontCare, n, kind, cap, control)
-                           : ListDnfs(words, *dontCare, n, kind, cap, control);
-            else
-                list = cnf ? ListCnfs(words, n, kind, cap, control) : ListDnfs(words, n, kind, cap, control);
+            list = ListForms(cnf ? TFormKind::Cnf : TFormKind::Dnf, function, kind, cap, control);
         } catch (const ESearchCancelled&) {
             return kInterrupted;
         }
@@ -129,39 +125,48 @@ int WriteFormList(const TCliOptions& options, const TTruthTable& table, const st
 
 }  // namespace
 
-int WriteMinimiseForm(const TCliOptions& options, const TTruthTable& table, TByteSink& out,
+namespace {
+
+// --form primes|mdnf|mcnf|tdnf|tcnf (and --all) of a function with or without don't-cares.
+int WriteFunctionForm(const TCliOptions& options, const TPartialFunction& function, TByteSink& out,
                       const std::function<void(std::string_view)>& note)
 {
     const std::string& form = options.Form;
     const TNotation notation = options.Notation;
     if (form == "primes") {
-        WriteAbbreviatedDnf(table, notation, out);
+        WriteAbbreviatedDnf(function, notation, out);
         out.Write("\n", 1);
         return 0;
     }
-    if (options.AllForms || form == "tdnf" || form == "tcnf") return WriteFormList(options, table, nullptr, out, note);
-    const bool cnf = form == "mcnf";
+    if (options.AllForms || form == "tdnf" || form == "tcnf") return WriteFormList(options, function, out, note);
+    const TFormKind kind = form == "mcnf" ? TFormKind::Cnf : TFormKind::Dnf;
     TMinimalForm result;
     {
         TInterruptGuard guard;
         const TSearchControl control = SearchControl(options.TimeLimit);
         try {
-            result = cnf ? MinimalCnf(table, control) : MinimalDnf(table, control);
+            result = MinimalForm(kind, function, control);
         } catch (const ESearchCancelled&) {
             return kInterrupted;
         }
     }
-    const TFormKind kind = cnf ? TFormKind::Cnf : TFormKind::Dnf;
     if (result.Perfect) {
-        WritePerfectForm(table, kind, notation, out);
+        WritePerfectForm(*function.Table, kind, notation, out);
         out.Write("\n", 1);
     } else {
-        WriteTerms(result.Terms, kind, notation, table, out);
+        WriteTerms(result.Terms, kind, notation, *function.Table, out);
     }
     if (!result.Proven) note(Unproven(result.Literals, result.LowerBound));
     return 0;
 }
 
+}  // namespace
+
+int WriteMinimiseForm(const TCliOptions& options, std::shared_ptr<const TTruthTable> table, TByteSink& out,
+                      const std::function<void(std::string_view)>& note)
+{
+    return WriteFunctionForm(options, TPartialFunction{std::move(table), {}}, out, note);
+}
 
 bool TakesDontCares(const TCliOptions& options)
 {
@@ -182,33 +187,7 @@ int WriteDontCareForm(const TCliOptions& options, std::string_view vector, TByte
     std::vector<std::uint64_t> dontCare;
     const std::shared_ptr<const TTruthTable> table = DontCareTable(vector, cnf ? '1' : '0', names, dontCare, reject);
     if (!table) return 1;
-    if (options.Form == "primes") {
-        WriteAbbreviatedDnf(*table, dontCare, options.Notation, out);
-        out.Write("\n", 1);
-        return 0;
-    }
-    if (options.AllForms || options.Form == "tdnf" || options.Form == "tcnf")
-        return WriteFormList(options, *table, &dontCare, out, note);
-    TMinimalForm result;
-    {
-        TInterruptGuard guard;
-        const TSearchControl control = SearchControl(options.TimeLimit);
-        try {
-            result = cnf ? MinimalCnf(table->ResultWords(), dontCare, table->VariableCount(), control)
-                         : MinimalDnf(table->ResultWords(), dontCare, table->VariableCount(), control);
-        } catch (const ESearchCancelled&) {
-            return kInterrupted;
-        }
-    }
-    const TFormKind kind = cnf ? TFormKind::Cnf : TFormKind::Dnf;
-    if (result.Perfect) {
-        WritePerfectForm(*table, kind, options.Notation, out);
-        out.Write("\n", 1);
-    } else {
-        WriteTerms(result.Terms, kind, options.Notation, *table, out);
-    }
-    if (!result.Proven) note(Unproven(result.Literals, result.LowerBound));
-    return 0;
+    return WriteFunctionForm(options, TPartialFunction{table, std::move(dontCare)}, out, note);
 }
 
 std::shared_ptr<const TTruthTable> DontCareTable(std::string_view vector, char undefinedAs,

@@ -25,7 +25,7 @@ struct TCliOptions;
 // --max-forms or the time limit, how many forms there are. Returns the exit
 // status: 0; 1 when a list has too many primes to be made; 130 when Ctrl+C
 // ended a search, having written nothing.
-int WriteMinimiseForm(const TCliOptions& options, const TTruthTable& table, TByteSink& out,
+int WriteMinimiseForm(const TCliOptions& options, std::shared_ptr<const TTruthTable> table, TByteSink& out,
                       const std::function<void(std::string_view)>& note);
 
 // The commands that take such a function: every --form of IsMinimiseForm

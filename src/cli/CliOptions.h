@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/FunctionInput.h"
 #include "analysis/Notation.h"
 #include "export/TableFileWriter.h"
 #include "export/TableTextWriter.h"
@@ -23,11 +24,7 @@ public:
 };
 
 // --syntax: the language every EXPRESSION is read in.
-// Exam: the textbook notation with the exam's convention (TTextbookOptions::Exam).
-enum class TCliSyntax : std::uint8_t { Kestravin, Textbook, Exam };
-
-// The textbook notation, in either convention.
-constexpr bool IsTextbookSyntax(TCliSyntax syntax) { return syntax != TCliSyntax::Kestravin; }
+using TCliSyntax = TInputSyntax;
 
 struct TCliOptions {
     enum TCommand {

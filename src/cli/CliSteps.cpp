@@ -61,7 +61,7 @@ int RunStepsCommand(const TCliOptions& options, TByteSink& out, const std::funct
     }
     std::vector<TStepFunction> functions;
     for (const std::string& operand : options.Operands) {
-        const TFunctionInput input = LoadCliFunction(operand, options.Syntax, TGlyphMode::Digits);
+        const TFunctionInput input = LoadFunction(operand, options.Syntax, TGlyphMode::Digits);
         if (!input.Accepted) {
             reject(input.Message);
             return 1;
@@ -84,7 +84,7 @@ int RunStepsCommand(const TCliOptions& options, TByteSink& out, const std::funct
 int RunReportCommand(const TCliOptions& options, TByteSink& out, const std::function<void(std::string_view)>& reject)
 {
     const std::string& operand = options.Operands.front();
-    const TFunctionInput input = LoadCliFunction(operand, options.Syntax, TGlyphMode::Digits);
+    const TFunctionInput input = LoadFunction(operand, options.Syntax, TGlyphMode::Digits);
     if (!input.Accepted) {
         reject(input.Message);
         return 1;
@@ -93,7 +93,10 @@ int RunReportCommand(const TCliOptions& options, TByteSink& out, const std::func
     TSearchControl control;
     control.Deadline = TSearchControl::TClock::now() + std::chrono::duration_cast<TSearchControl::TClock::duration>(
                                                             std::chrono::duration<double>(options.TimeLimit));
-    const std::string text = WriteSolutions(FunctionReport({input.Table, operand}, control), options.StepsFormat,
+    TReportInput report;
+    report.Function = {input.Table, operand};
+    report.Syntax = options.Syntax;
+    const std::string text = WriteSolutions(ComposeReport(report, control), options.StepsFormat,
                                             options.StepsNotation, "Отчёт: анализ функции");
     out.Write(text.data(), text.size());
     return 0;

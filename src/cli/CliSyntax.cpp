@@ -5,24 +5,6 @@
 #include "engine/TextbookParser.h"
 #include "table/TruthTableBuilder.h"
 
-TFunctionInput LoadCliFunction(std::string_view operand, TCliSyntax syntax, TGlyphMode glyphs, std::string* reading)
-{
-    if (syntax == TCliSyntax::Kestravin) return LoadFunction(operand, glyphs);
-    TCalculateResult calculated =
-        TTruthTableBuilder::CalculateTextbook(operand, glyphs, nullptr, TextbookOptionsOf(syntax));
-    TFunctionInput input;
-    if (calculated.End != TCalculateResult::ceTable) {
-        input.Message = std::move(calculated.Message);
-        input.SelStart = calculated.SelStart;
-        return input;
-    }
-    input.Accepted = true;
-    input.IsVector = calculated.Reading.empty();
-    input.Table = std::move(calculated.Table);
-    if (reading) *reading = std::move(calculated.Reading);
-    return input;
-}
-
 std::string LongIdentifierWarning(const std::vector<std::string>& operands)
 {
     for (const std::string& operand : operands) {
@@ -30,14 +12,6 @@ std::string LongIdentifierWarning(const std::vector<std::string>& operands)
         if (found.Found) return LongIdentifierNote(found, "возьмите --syntax textbook");
     }
     return {};
-}
-
-TTextbookOptions TextbookOptionsOf(TCliSyntax syntax, int maxVariables)
-{
-    TTextbookOptions options;
-    options.Exam = syntax == TCliSyntax::Exam;
-    options.MaxVariables = maxVariables;
-    return options;
 }
 
 std::string TextbookCheckLine(std::string_view operand, TCliSyntax syntax)

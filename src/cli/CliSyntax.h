@@ -10,17 +10,6 @@
 #include "analysis/FunctionInput.h"
 #include "engine/TextbookParser.h"
 
-// The operand's function: LoadFunction in the program's language,
-// TTruthTableBuilder::CalculateTextbook in the textbook notation (IsVector
-// then for a list or a vector too). reading, when given, takes a textbook
-// formula's reading.
-TFunctionInput LoadCliFunction(std::string_view operand, TCliSyntax syntax, TGlyphMode glyphs,
-                               std::string* reading = nullptr);
-
-// How the textbook notation reads for syntax: the exam's convention or not;
-// maxVariables past 26 only where no table is built.
-TTextbookOptions TextbookOptionsOf(TCliSyntax syntax, int maxVariables = 26);
-
 // The program's language: the note on the first identifier of more than one
 // letter among operands (AB is read as A), or empty.
 std::string LongIdentifierWarning(const std::vector<std::string>& operands);

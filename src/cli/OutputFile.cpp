@@ -207,7 +207,13 @@ void TOutputFile::OpenTemporary()
             return;
         }
         HaveTemporary = 0;
-        if (errno != EEXIST) Raise(FName);
+        if (errno == EEXIST) continue;
+        // A folder that is there but makes no file (procfs answers ENOENT, as for
+        // /proc/version) refuses the write: not «No such file or directory».
+        const int error = errno;
+        struct stat folder {};
+        if (error == ENOENT && stat(Folder(FPath).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode)) Raise(EACCES, FName);
+        Raise(error, FName);
     }
 }
 

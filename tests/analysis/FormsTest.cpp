@@ -7,6 +7,7 @@
 
 #include "engine/BitwiseParser.h"
 #include "analysis/DualFormula.h"
+#include "analysis/FormWriter.h"
 #include "analysis/RussianNumber.h"
 #include "analysis/Equivalence.h"
 #include "analysis/FunctionInput.h"
@@ -93,7 +94,7 @@ TEST(Forms, SpellingInEachNotation)
     const TCase cases[] = {
         {"!A&C&(B|!B)", "pdnf", TNotation::Kestravin, "!A&!B&C | !A&B&C"},
         {"!A&C&(B|!B)", "pdnf", TNotation::Unicode, "\xC2\xAC" "A\xC2\xAC" "BC \xE2\x88\xA8 \xC2\xAC" "ABC"},
-        {"!A&C&(B|!B)", "pdnf", TNotation::Latex, "\\overline{A}\\overline{B}C \\lor \\overline{A}BC"},
+        {"!A&C&(B|!B)", "pdnf", TNotation::Latex, "\\overline{A}\\,\\overline{B}C \\lor \\overline{A}BC"},
         {"A^B", "pcnf", TNotation::Kestravin, "(A|B)&(!A|!B)"},
         {"A^B", "pcnf", TNotation::Unicode, "(A \xE2\x88\xA8 B)(\xC2\xAC" "A \xE2\x88\xA8 \xC2\xAC" "B)"},
         {"A", "pcnf", TNotation::Kestravin, "A"},
@@ -114,6 +115,39 @@ TEST(Forms, SpellingInEachNotation)
         const TTruthTable table = *TTruthTableBuilder::Calculate(c.Input, TGlyphMode::Digits).Table;
         EXPECT_EQ(Form(table, c.Form, c.Notation), c.Text) << c.Input << " " << c.Form;
     }
+}
+
+// LaTeX's \overline{x_{1}}\overline{x_{2}} prints as one bar over both, ¬(x₁x₂):
+// two bars side by side are kept apart by \, in a perfect DNF of any width
+// (the rows past one word are spelt from a prefix and a suffix), in a form
+// written term by term and in the dual.
+TEST(Forms, LatexBarsSideBySideHaveAGap)
+{
+    std::uint64_t seed = 2026;
+    for (int n : {1, 2, 3, 6, 7, 9}) {
+        for (int density : {1, 4, 7}) {
+            const TTruthTable table = TableFromVector(RandomVector(n, seed, density), TGlyphMode::Digits);
+            std::string expected;
+            TStringSink sink(expected);
+            TFormWriter writer(TFormKind::Dnf, TNotation::Latex, table.VariableLetters(), sink);
+            const std::uint32_t all = (1u << n) - 1;
+            for (std::uint64_t row = 0; row < (std::uint64_t{1} << n); ++row) {
+                if (!table.Value(n, row + 1)) continue;
+                // Letter j is variable j, the first the row's highest digit.
+                std::uint32_t positive = 0;
+                for (int j = 0; j < n; ++j) positive |= ((row >> (n - 1 - j)) & 1) << j;
+                writer.Term(TCube{all, positive});
+            }
+            writer.Finish();
+            const std::string form = Form(table, "pdnf", TNotation::Latex);
+            EXPECT_EQ(form, expected) << "n=" << n;
+            EXPECT_EQ(form.find("}\\overline"), std::string::npos) << form.substr(0, 200);
+        }
+    }
+    const TTruthTable named = *TTruthTableBuilder::CalculateTextbook("\u00ACx\u2081\u00ACx\u2082x\u2083", TGlyphMode::Digits).Table;
+    EXPECT_EQ(Form(named, "pdnf", TNotation::Latex), "\\overline{x_{1}}\\,\\overline{x_{2}}x_{3}");
+    TBitwiseProgram code = TBitwiseParser().Compile("!(A&B)|!C");
+    EXPECT_EQ(DualFormula(code, TNotation::Latex), "\\overline{A \\lor B}\\,\\overline{C}");
 }
 
 TEST(Forms, DualFormulaKeepsTheGrouping)

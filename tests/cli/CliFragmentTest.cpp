@@ -112,6 +112,22 @@ TEST_F(KestravinCliFragment, RejectedInputsSayWhere)
     });
 }
 
+// A fragment copied from a page: U+00A0 in the empty cells, dashes for them,
+// a Cyrillic О typed for 0. The first row is a row, never a heading.
+TEST_F(KestravinCliFragment, WhatABrowserCopies)
+{
+    const std::string nbsp = File("nbsp.txt", "\u00A0\t\u00A0\t1\t\u00A0\t0\n\u00A0\t0\t\u00A0\t\u00A0\t0\n"
+                                              "\u00A0\t1\t0\t0\t0\n");
+    const std::string dashes = File("dashes.txt", "\u2013 \u2013 1 \u2013 0\n\u2014 0 \u2014 \u2014 0\n\u2013 1 0 0 0\n");
+    const std::string cyrillic = File("cyrillic.txt", "1 1 1 \u041E 0\n\u2013 0 \u2013 \u2013 0\n");
+    Check({
+        {{"--match-fragment", nbsp, kSample}, "", "ZYWX\n", "", 0},
+        {{"--match-fragment", dashes, kSample}, "", "ZYWX\n", "", 0},
+        {{"--match-fragment", cyrillic, kSample}, "", "",
+         "Строка 1, столбец 7: «\u041E» — русская буква, а не цифра 0: пишите 0, 1 или пустую клетку (. или ?)\n", 1},
+    });
+}
+
 TEST_F(KestravinCliFragment, UsageErrors)
 {
     const struct {

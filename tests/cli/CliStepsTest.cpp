@@ -184,6 +184,36 @@ TEST(KestravinCliSteps, TextbookNamesInEveryTopic)
     Shell("rm -r \"$1\"", {dir});
 }
 
+// x̄₁x̄₂x̄₃ must not read as ¬(x₁x₂x₃): in HTML two overlined spans side by
+// side draw one line, and so does \overline{…}\overline{…} in pdflatex. A
+// thin space (HTML) or \, (LaTeX) keeps each bar over its own letter, in the
+// working, its answer and the report.
+TEST(KestravinCliSteps, BarsSideBySideStayApart)
+{
+    const char* const formula = "¬x1 ∧ ¬x2 ∧ ¬x3 ∨ x1 ∧ x2";
+    const std::vector<std::vector<std::string>> runs = {
+        {"--steps", "pdnf"}, {"--steps", "minimise"}, {"--steps", "anf-pdnf"}, {"--report"}};
+    for (const auto& run : runs)
+        for (const char* format : {"html", "latex"}) {
+            std::vector<std::string> args{"--syntax", "textbook"};
+            args.insert(args.end(), run.begin(), run.end());
+            args.insert(args.end(), {"--format", format, formula});
+            const TRun out = RunCli(args);
+            ASSERT_EQ(ExitCode(out), 0) << run.front() << " " << format << ": " << out.Err;
+            const std::string shown = run.back() + " " + format;
+            if (std::string(format) == "html") {
+                EXPECT_EQ(out.Out.find("</span><span style=\"text-decoration: overline\">"), std::string::npos) << shown;
+                EXPECT_NE(out.Out.find("x₁</span>\u2009<span style=\"text-decoration: overline\">x₂</span>"),
+                          std::string::npos) << shown << ":\n" << out.Out;
+            } else {
+                // \overline{x_{1}} (one level of braces inside) right before another \overline
+                static const std::regex joined(R"(\\overline\{[^{}]*(\{[^{}]*\}[^{}]*)*\}\\overline)");
+                EXPECT_FALSE(std::regex_search(out.Out, joined)) << shown << ":\n" << out.Out;
+                EXPECT_NE(out.Out.find("\\overline{x_{1}}\\,\\overline{x_{2}}"), std::string::npos) << shown;
+            }
+        }
+}
+
 TEST(KestravinCliSteps, HtmlIsWellFormed)
 {
     if (!HaveProgram("xmllint")) GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";

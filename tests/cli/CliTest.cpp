@@ -723,6 +723,9 @@ TEST(KestravinCli, EveryFailureSetUpByTheShellHasItsAnswer)
          "0\n1\nl1\nl2\nnew\n", "", 0, TNeeds::NoUnnamedTemporaries},
         {"a link into a missing folder", "ln -s \"$PWD/none/new\" dang; \"$K\" -o dang --count A; echo $?; ls -A", "1\ndang\n",
          "kestravin-cli: dang: No such file or directory\n", 0, TNeeds::Nothing},
+        // procfs makes no file beside /proc/version and answers ENOENT for it: the reason is that it cannot be written.
+        {"a file of procfs", "\"$K\" -o /proc/version --count A; echo $?", "1\n",
+         "kestravin-cli: /proc/version: Permission denied\n", 0, TNeeds::Nothing},
         {"a link loop", "ln -s l1 l2; ln -s l2 l1; \"$K\" -o l1 --count A; echo $?", "1\n",
          "kestravin-cli: l1: Too many levels of symbolic links\n", 0, TNeeds::Nothing},
         // The input is checked before FILE is opened: a FIFO nobody reads is never met.

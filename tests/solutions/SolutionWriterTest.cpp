@@ -84,22 +84,29 @@ std::size_t Count(const std::string& text, const std::string& what)
     return count;
 }
 
-// A group across the map's edge is drawn in its pieces, in both drawings.
+// A group across the map's edge is drawn in its pieces, open at the edge, in both drawings.
 TEST(KarnaughDrawing, GroupsAndTheirPieces)
 {
     const TTruthTable notC = TableFromVector("10101010", TGlyphMode::Digits);  // ¬C over A, B, C
     const TCube cube{0b100, 0};  // C̄: variable 2 negated
     const std::string svg = KarnaughSvg(notC, {cube}, false), tikz = KarnaughTikz(notC, {cube}, false);
-    // 2 × 4 cells; C̄ covers the columns 00 and 10, the first and the last: two pieces.
-    EXPECT_EQ(Count(svg, "<rect"), 8u + 2u);
-    EXPECT_EQ(Count(tikz, " rectangle "), 8u + 2u);
+    // 2 × 4 cells; C̄ covers the columns 00 and 10, the first and the last: two pieces, each open at its edge.
+    EXPECT_EQ(Count(svg, "<rect"), 8u);
+    EXPECT_EQ(Count(svg, "<path"), 2u);
+    EXPECT_EQ(Count(tikz, " rectangle "), 8u);
+    EXPECT_EQ(Count(tikz, "rounded corners=2pt"), 2u);
     EXPECT_EQ(Count(svg, ">1</text>"), 4u + 1u);  // the four true cells and the label of the row A = 1
-    // The CNF's clause (C̄) outlines where f = 0: the columns 01 and 11, one piece.
-    const TCube clause{0b100, 0};
-    EXPECT_EQ(Count(KarnaughSvg(notC, {clause}, true), "<rect"), 8u + 1u);
-    // Six variables: 8 × 8 cells, the whole map one group.
+    // The CNF's clause (C̄) outlines where f = 0: the columns 01 and 11, one closed piece; its zeros are shown.
+    const std::string cnf = KarnaughSvg(notC, {TCube{0b100, 0}}, true);
+    EXPECT_EQ(Count(cnf, "<rect"), 8u + 1u);
+    EXPECT_EQ(Count(cnf, ">0</text>"), 4u + 1u);  // the four false cells and the label of the row A = 0
+    // Six variables: four blocks of 4 × 4 titled by the first two variables; the whole map a piece in each block.
     const TTruthTable one = TableFromVector(std::string(64, '1'), TGlyphMode::Digits);
-    EXPECT_EQ(Count(KarnaughSvg(one, {TCube{}}, false), "<rect"), 64u + 1u);
+    const std::string six = KarnaughSvg(one, {TCube{}}, false);
+    EXPECT_EQ(Count(six, "<rect"), 64u + 4u);
+    for (const char* title : {">AB = 00<", ">AB = 01<", ">AB = 10<", ">AB = 11<"})
+        EXPECT_EQ(Count(six, title), 1u) << title;
+    EXPECT_EQ(Count(six, ">CD \\ EF</text>"), 4u);
 }
 
 // Undefined cells are drawn «–»; a group that uses one outlines it.
@@ -115,7 +122,7 @@ TEST(KarnaughDrawing, UndefinedCellsAndTheGroupsThatUseThem)
     EXPECT_EQ(Count(svg, ">1</text>"), 2u + 1u);  // rows 1 and 3, and the label of the row A = 1
     EXPECT_EQ(Count(svg, "#eeeeee"), 2u);
     EXPECT_EQ(Count(tikz, "{\\textendash{}}"), 2u);
-    EXPECT_EQ(Count(tikz, "fill=gray!15"), 2u);
+    EXPECT_EQ(Count(tikz, "fill={rgb,255:red,238;green,238;blue,238}"), 2u);
     EXPECT_EQ(Count(svg, "<rect"), 8u + 1u);
     // Without the don't-cares the same table has no «–».
     EXPECT_EQ(Count(KarnaughSvg(table, {notA}, false), "–"), 0u);

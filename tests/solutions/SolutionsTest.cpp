@@ -399,8 +399,10 @@ TEST(Solutions, OnlyTheMinimisationTakesDontCares)
     const TSolution map = KarnaughReport(undefined, TSearchControl());
     ASSERT_EQ(map.Steps.size(), 2u);
     for (const TSolutionStep& step : map.Steps) {
+        // The picture, then the legend of its contours.
         ASSERT_FALSE(step.Blocks.empty());
-        EXPECT_NE(step.Blocks.back().Svg.find(">–</text>"), std::string::npos) << step.Title;
+        EXPECT_EQ(step.Blocks.front().Kind, TSolutionBlock::Picture) << step.Title;
+        EXPECT_NE(step.Blocks.front().Svg.find(">–</text>"), std::string::npos) << step.Title;
     }
 }
 
@@ -443,7 +445,7 @@ TEST(Solutions, TextbookNamesInThePolynomial)
     const std::string markdown = WriteSolutions({pdnf}, TSolutionFormat::Markdown, TStepNotation::Textbook);
     EXPECT_NE(markdown.find("x\xCC\x84₁\xCC\x84x\xCC\x84₂\xCC\x84x₃"), std::string::npos) << markdown;
     EXPECT_NE(WriteSolutions({pdnf}, TSolutionFormat::Latex, TStepNotation::Textbook)
-                  .find("\\overline{x_{1}}\\overline{x_{2}}x_{3}"),
+                  .find("\\overline{x_{1}}\\,\\overline{x_{2}}x_{3}"),
               std::string::npos);
 }
 

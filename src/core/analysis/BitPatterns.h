@@ -40,6 +40,10 @@ std::string RowDigits(std::uint64_t m, int n);
 std::string MaskLetters(std::uint32_t mask, const std::string& letters);
 
 // Bits used in the last word: 64, or 2^n below six variables.
+// The reflected Gray code of i: neighbours differ in one bit, and so do the
+// first and the last of a power of two (the Karnaugh map's axes).
+inline int Gray(int i) { return i ^ (i >> 1); }
+
 inline std::uint64_t UsedBits(int n) { return n >= 6 ? ~0ull : (1ull << (1u << n)) - 1; }
 
 }  // namespace BitPatterns

@@ -147,28 +147,41 @@ std::string DualFormula(const TBitwiseProgram& program, TNotation notation, cons
         return kind == TNodeKind::Or || kind == TNodeKind::Xor;
     };
     std::string out;
+    // Two overlines side by side print as one bar over both: a thin space between them.
+    bool barEnded = false;
+    auto bar = [&] {
+        if (overline && barEnded) out += "\\,";
+    };
     std::vector<TStep> todo{{root, TNodeKind::Letter, {}, false}};
     while (!todo.empty()) {
         const TStep step = todo.back();
         todo.pop_back();
         if (step.IsText) {
             out += step.Text;
+            if (!step.Text.empty()) barEnded = overline && step.Text == g.NegationClose;
             continue;
         }
         const TNode& node = nodes[step.Node];
         if (needsParens(node.Kind, step.Parent)) {
             out += '(';
+            barEnded = false;
             todo.push_back({0, TNodeKind::Letter, ")", true});
         }
         switch (node.Kind) {
-        case TNodeKind::Letter: out += spelled.Plain[node.Left]; break;
+        case TNodeKind::Letter:
+            out += spelled.Plain[node.Left];
+            barEnded = false;
+            break;
         case TNodeKind::Not:
             // A negated variable as the notation spells one: !A, ¬x₁, x̄₁.
+            bar();
             if (nodes[node.Left].Kind == TNodeKind::Letter) {
                 out += spelled.Negated[nodes[node.Left].Left];
+                barEnded = overline;
                 break;
             }
             out += g.NegationOpen;
+            barEnded = false;
             if (overline) todo.push_back({0, TNodeKind::Letter, g.NegationClose, true});
             todo.push_back({node.Left, TNodeKind::Not, {}, false});
             break;

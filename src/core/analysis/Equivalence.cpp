@@ -1,6 +1,7 @@
 #include "analysis/Equivalence.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -78,4 +79,19 @@ TEquivalence CompareCode(const TBitwiseProgram& first, const TBitwiseProgram& se
         comparison.Add(x.data(), y.data(), count, first);
     }
     return comparison.Result();
+}
+
+TCommonComparison CompareOverCommonVariables(const TTruthTable& first, const TTruthTable& second)
+{
+    TCommonComparison comparison;
+    comparison.Variables = CommonVariables(first, second);
+    const TCommonVariables& common = comparison.Variables;
+    // A table already over the common letters is compared as it is, not copied.
+    const auto same = [&](const TTruthTable& table) {
+        return common.ByLetters && table.VariableLetters() == common.Letters;
+    };
+    const std::optional<TTruthTable> a = same(first) ? std::nullopt : std::optional(OverCommonVariables(first, common));
+    const std::optional<TTruthTable> b = same(second) ? std::nullopt : std::optional(OverCommonVariables(second, common));
+    comparison.Result = CompareFunctions(a ? *a : first, b ? *b : second);
+    return comparison;
 }

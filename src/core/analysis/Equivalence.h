@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "analysis/TableExtension.h"
+
 class TTruthTable;
 struct TBitwiseProgram;
 
@@ -22,3 +24,13 @@ TEquivalence CompareFunctions(const TTruthTable& first, const TTruthTable& secon
 // variables among them), run a piece of the column at a time: neither column
 // is ever held whole.
 TEquivalence CompareCode(const TBitwiseProgram& first, const TBitwiseProgram& second, std::string_view letters);
+
+// Two functions compared over their variables together (CommonVariables: the
+// program's language's letters, or the textbook notation's names matched as
+// that notation matches them), each table widened only where a variable is
+// missing. Raises std::length_error past 26 variables together.
+struct TCommonComparison {
+    TCommonVariables Variables;
+    TEquivalence Result;
+};
+TCommonComparison CompareOverCommonVariables(const TTruthTable& first, const TTruthTable& second);

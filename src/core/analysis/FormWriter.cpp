@@ -27,11 +27,15 @@ void TFormWriter::AppendLiterals(std::string& out, const TCube& term, bool claus
     const std::string_view joiner =
         FKind == TFormKind::Anf ? FGlyphs.ConjunctionAnd : clause ? FGlyphs.ClauseOr : FGlyphs.ConjunctionAnd;
     bool first = true;
+    bool barBefore = false;
     for (std::size_t j = 0; j < FSpelled.Plain.size(); ++j) {
         if (!((term.Mask >> j) & 1)) continue;
-        if (!first) out += joiner;
-        first = false;
         const bool negated = FKind != TFormKind::Anf && !((term.Positive >> j) & 1);
+        if (!first) out += joiner;
+        // \overline{x_{1}}\overline{x_{2}} prints as one bar over both.
+        if (negated && barBefore && joiner.empty() && FNotation == TNotation::Latex) out += "\\,";
+        first = false;
+        barBefore = negated;
         out += negated ? FSpelled.Negated[j] : FSpelled.Plain[j];
     }
 }

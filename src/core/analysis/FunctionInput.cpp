@@ -72,3 +72,29 @@ TFunctionInput LoadFunction(std::string_view input, TGlyphMode glyphs)
     result.Table = std::move(calculated.Table);
     return result;
 }
+
+TFunctionInput LoadFunction(std::string_view input, TInputSyntax syntax, TGlyphMode glyphs, std::string* reading)
+{
+    if (syntax == TInputSyntax::Kestravin) return LoadFunction(input, glyphs);
+    TCalculateResult calculated =
+        TTruthTableBuilder::CalculateTextbook(input, glyphs, nullptr, TextbookOptionsOf(syntax));
+    TFunctionInput result;
+    if (calculated.End != TCalculateResult::ceTable) {
+        result.Message = std::move(calculated.Message);
+        result.SelStart = calculated.SelStart;
+        return result;
+    }
+    result.Accepted = true;
+    result.IsVector = calculated.Reading.empty();
+    result.Table = std::move(calculated.Table);
+    if (reading) *reading = std::move(calculated.Reading);
+    return result;
+}
+
+TTextbookOptions TextbookOptionsOf(TInputSyntax syntax, int maxVariables)
+{
+    TTextbookOptions options;
+    options.Exam = syntax == TInputSyntax::Exam;
+    options.MaxVariables = maxVariables;
+    return options;
+}

@@ -1,11 +1,25 @@
 // One input of the analysis commands: an expression, or a value vector.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/TextbookParser.h"
 #include "table/TruthTable.h"
+
+// The input languages: the program's own (A&!B, the default everywhere), the
+// textbook notation (x₁ → x̄₂ ∨ x₃, TextbookParser) and the same with the exam's
+// convention (TTextbookOptions::Exam: one priority runs left to right, НЕ И ИЛИ).
+enum class TInputSyntax : std::uint8_t { Kestravin, Textbook, Exam };
+
+// The textbook notation, in either convention.
+constexpr bool IsTextbookSyntax(TInputSyntax syntax) { return syntax != TInputSyntax::Kestravin; }
+
+// How the textbook notation reads for syntax: the exam's convention or not;
+// maxVariables past 26 only where no table is built.
+TTextbookOptions TextbookOptionsOf(TInputSyntax syntax, int maxVariables = 26);
 
 struct TFunctionInput {
     bool Accepted = false;
@@ -23,3 +37,10 @@ struct TFunctionInput {
 // ReadLooseVector takes; anything else an expression, validated and built
 // exactly as Calculate does.
 TFunctionInput LoadFunction(std::string_view input, TGlyphMode glyphs);
+
+// input in either language: the above in the program's language;
+// TTruthTableBuilder::CalculateTextbook in the textbook notation (IsVector
+// then for a list or a vector too). reading, when given, takes a textbook
+// formula's reading («Прочитано как»).
+TFunctionInput LoadFunction(std::string_view input, TInputSyntax syntax, TGlyphMode glyphs,
+                            std::string* reading = nullptr);

@@ -37,23 +37,30 @@ struct TPadded {
 
 class TLiteralSpeller {
 public:
-    TLiteralSpeller(const TNotationGlyphs& g, const TSpelledVariables& spelled, bool clause, bool cnf)
-        : FSpelled(spelled), FJoiner(clause ? g.ClauseOr : g.ConjunctionAnd), FCnf(cnf)
+    TLiteralSpeller(const TNotationGlyphs& g, const TSpelledVariables& spelled, bool clause, bool cnf, bool latex)
+        : FSpelled(spelled), FJoiner(clause ? g.ClauseOr : g.ConjunctionAnd), FCnf(cnf),
+          FGapBars(latex && FJoiner.empty())
     {
     }
-    // Literal of variable j on a row whose digit there is bit.
-    void Append(std::string& out, int j, bool bit, bool first) const
+    // Whether the literal of variable j on a row whose digit there is bit is negated.
+    bool Negated(bool bit) const { return FCnf ? bit : !bit; }
+    // That literal; barBefore: the literal before it in its term is negated.
+    void Append(std::string& out, int j, bool bit, bool first, bool barBefore) const
     {
         if (!first) out += FJoiner;
-        const bool negated = FCnf ? bit : !bit;
+        const bool negated = Negated(bit);
+        // \overline{x_{1}}\overline{x_{2}} prints as one bar over both.
+        if (!first && negated && barBefore && FGapBars) out += "\\,";
         out += negated ? FSpelled.Negated[j] : FSpelled.Plain[j];
     }
-    std::string_view Joiner() const { return FJoiner; }
+    // Whether a literal's spelling depends on the one before it.
+    bool GapsBars() const { return FGapBars; }
 
 private:
     const TSpelledVariables& FSpelled;
     std::string_view FJoiner;
     bool FCnf;
+    bool FGapBars;
 };
 
 // The terms of one word's rows in bits: each the word's prefix, then the
@@ -100,17 +107,30 @@ std::uint64_t WritePerfectForm(const TTruthTable& table, TFormKind kind, TNotati
     const int low = n < 6 ? n : 6;
     const int high = n - low;
     const bool bracket = cnf && n > 1;
-    const TLiteralSpeller speller(g, spelled, cnf, cnf);
+    const TLiteralSpeller speller(g, spelled, cnf, cnf, notation == TNotation::Latex);
     const std::vector<std::uint64_t>& words = table.ResultWords();
 
     std::uint64_t terms = 0;
-    std::vector<TPadded> suffix(std::size_t{1} << low);
-    for (std::size_t p = 0; p < suffix.size(); ++p) {
-        std::string& s = suffix[p].Text;
-        for (int t = 0; t < low; ++t) speller.Append(s, high + t, (p >> (low - 1 - t)) & 1, high == 0 && t == 0);
-        if (bracket) s += ')';
-        suffix[p].Seal();
+    // suffixes[b]: the low literals after a high literal negated (b = 1) or not;
+    // they differ only where a bar after a bar takes a gap.
+    std::vector<TPadded> suffixes[2];
+    for (int b = 0; b < (speller.GapsBars() && high > 0 ? 2 : 1); ++b) {
+        std::vector<TPadded>& suffix = suffixes[b];
+        suffix.resize(std::size_t{1} << low);
+        for (std::size_t p = 0; p < suffix.size(); ++p) {
+            std::string& s = suffix[p].Text;
+            bool barBefore = b == 1;
+            for (int t = 0; t < low; ++t) {
+                const bool bit = (p >> (low - 1 - t)) & 1;
+                speller.Append(s, high + t, bit, high == 0 && t == 0, barBefore);
+                barBefore = speller.Negated(bit);
+            }
+            if (bracket) s += ')';
+            suffix[p].Seal();
+        }
     }
+    if (suffixes[1].empty()) suffixes[1] = suffixes[0];
+    const std::vector<TPadded>* suffixInUse = &suffixes[0];
 
     const std::string_view separator = cnf ? g.ClauseAnd : g.DisjunctionOr;
     // prefix[0]: the first term's; prefix[1]: every later term's.
@@ -120,8 +140,10 @@ std::uint64_t WritePerfectForm(const TTruthTable& table, TFormKind kind, TNotati
         highText.resize(literalStart[from]);
         for (int j = from; j < high; ++j) {
             literalStart[j] = highText.size();
-            speller.Append(highText, j, (i >> (high - 1 - j)) & 1, j == 0);
+            speller.Append(highText, j, (i >> (high - 1 - j)) & 1, j == 0,
+                           j > 0 && speller.Negated((i >> (high - j)) & 1));
         }
+        if (high > 0) suffixInUse = &suffixes[speller.Negated(i & 1) ? 1 : 0];
         literalStart[high] = highText.size();
     };
     TPadded prefix[2];
@@ -161,11 +183,11 @@ std::uint64_t WritePerfectForm(const TTruthTable& table, TFormKind kind, TNotati
             const int p = __builtin_ctzll(bits);
             bits &= bits - 1;
             out = CopyChunks(out, prefix[0].Text.data(), prefix[0].Size);
-            out = CopyChunks(out, suffix[p].Text.data(), suffix[p].Size);
+            out = CopyChunks(out, (*suffixInUse)[p].Text.data(), (*suffixInUse)[p].Size);
             ++terms;
         }
         terms += __builtin_popcountll(bits);
-        out = (wide ? WriteTerms512 : WriteTerms)(out, bits, prefix[1], suffix.data());
+        out = (wide ? WriteTerms512 : WriteTerms)(out, bits, prefix[1], suffixInUse->data());
         if (out >= limit) {
             sink.Write(bufferStart, out - bufferStart);
             out = bufferStart;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "analysis/FormWriter.h"
+#include "analysis/PartialFunction.h"
 #include "minimise/CubeRows.h"
 #include "minimise/PrimeImplicants.h"
 #include "table/TruthTable.h"
@@ -56,4 +57,11 @@ void WriteAbbreviatedDnf(const TTruthTable& table, const std::vector<std::uint64
         outside[w] = ~(words[w] & ~dontCare[w]) & used;
     }
     WritePrimes(upper, &outside, table, notation, sink, control);
+}
+
+void WriteAbbreviatedDnf(const TPartialFunction& function, TNotation notation, TByteSink& sink,
+                         const TSearchControl* control)
+{
+    if (function.HasDontCares()) WriteAbbreviatedDnf(*function.Table, function.DontCare, notation, sink, control);
+    else WriteAbbreviatedDnf(*function.Table, notation, sink, control);
 }

@@ -10,6 +10,7 @@
 class TByteSink;
 class TSearchControl;
 class TTruthTable;
+struct TPartialFunction;
 
 // The primes in their written order (by number of literals, then by their
 // literal sequence), spelt as TFormWriter spells a DNF; no newline. Sorted in
@@ -24,3 +25,7 @@ void WriteAbbreviatedDnf(const TTruthTable& table, TNotation notation, TByteSink
 // the form is f wherever f is defined. The table gives the names and f.
 void WriteAbbreviatedDnf(const TTruthTable& table, const std::vector<std::uint64_t>& dontCare, TNotation notation,
                          TByteSink& sink, const TSearchControl* control = nullptr);
+
+// Either of the two above, as the function has don't-cares or not.
+void WriteAbbreviatedDnf(const TPartialFunction& function, TNotation notation, TByteSink& sink,
+                         const TSearchControl* control = nullptr);

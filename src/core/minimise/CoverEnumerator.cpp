@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 #include <optional>
 
+#include "analysis/PartialFunction.h"
 #include "minimise/CubeOrder.h"
 #include "minimise/CubeRows.h"
 #include "minimise/Essentials.h"
@@ -383,4 +385,17 @@ TCoverList ListCnfs(const std::vector<std::uint64_t>& words, const std::vector<s
     for (std::vector<TCube>& form : list.Forms) Flip(form);
     std::sort(list.Forms.begin(), list.Forms.end(), FormLess);
     return list;
+}
+
+TCoverList ListForms(TFormKind kind, const TPartialFunction& function, TCoverKind coverKind, std::size_t cap,
+                     const TSearchControl& control, const TMinimalForm* minimum)
+{
+    if (kind == TFormKind::Anf) throw std::invalid_argument("ListForms: DNFs or CNFs");
+    const bool cnf = kind == TFormKind::Cnf;
+    const std::vector<std::uint64_t>& words = function.Table->ResultWords();
+    const int n = function.VariableCount();
+    if (!function.HasDontCares())
+        return cnf ? ListCnfs(words, n, coverKind, cap, control, minimum) : ListDnfs(words, n, coverKind, cap, control, minimum);
+    return cnf ? ListCnfs(words, function.DontCare, n, coverKind, cap, control, minimum)
+               : ListDnfs(words, function.DontCare, n, coverKind, cap, control, minimum);
 }

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "analysis/Cube.h"
+#include "analysis/FormWriter.h"
 #include "minimise/SearchControl.h"
 
 struct TMinimalForm;
+struct TPartialFunction;
 
 // A list is made of at most this many primes.
 constexpr std::size_t kListedPrimes = 60000;
@@ -59,3 +61,8 @@ TCoverList ListDnfs(const std::vector<std::uint64_t>& words, const std::vector<s
 TCoverList ListCnfs(const std::vector<std::uint64_t>& words, const std::vector<std::uint64_t>& dontCare, int n,
                     TCoverKind kind, std::size_t cap, const TSearchControl& control,
                     const TMinimalForm* minimum = nullptr);
+
+// The one entry every front end calls: the DNFs (kind Dnf) or CNFs (Cnf) of a
+// function, with its don't-cares where it has any; as the four above.
+TCoverList ListForms(TFormKind kind, const TPartialFunction& function, TCoverKind coverKind, std::size_t cap,
+                     const TSearchControl& control, const TMinimalForm* minimum = nullptr);

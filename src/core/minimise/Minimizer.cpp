@@ -1,6 +1,7 @@
 #include "minimise/Minimizer.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "minimise/CoverPasses.h"
 #include "minimise/CubeOrder.h"
@@ -9,6 +10,7 @@
 #include "minimise/ExactCover.h"
 #include "minimise/Isop.h"
 #include "minimise/PrimeImplicants.h"
+#include "analysis/PartialFunction.h"
 #include "table/TruthTable.h"
 
 namespace {
@@ -364,4 +366,14 @@ TMinimalForm MinimalDnf(const TTruthTable& table, const TSearchControl& control)
 TMinimalForm MinimalCnf(const TTruthTable& table, const TSearchControl& control)
 {
     return MinimalCnf(table.ResultWords(), table.VariableCount(), control);
+}
+
+TMinimalForm MinimalForm(TFormKind kind, const TPartialFunction& function, const TSearchControl& control)
+{
+    if (kind == TFormKind::Anf) throw std::invalid_argument("MinimalForm: a DNF or a CNF");
+    const bool cnf = kind == TFormKind::Cnf;
+    const TTruthTable& table = *function.Table;
+    if (!function.HasDontCares()) return cnf ? MinimalCnf(table, control) : MinimalDnf(table, control);
+    return cnf ? MinimalCnf(table.ResultWords(), function.DontCare, table.VariableCount(), control)
+               : MinimalDnf(table.ResultWords(), function.DontCare, table.VariableCount(), control);
 }

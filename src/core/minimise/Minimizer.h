@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "analysis/Cube.h"
+#include "analysis/FormWriter.h"
 #include "minimise/SearchControl.h"
 
 class TTruthTable;
+struct TPartialFunction;
 
 struct TMinimalForm {
     // DNF: conjunctions; CNF: clauses, a Positive bit an un-negated literal.
@@ -53,3 +55,8 @@ TMinimalForm MinimalCnf(const std::vector<std::uint64_t>& words, const std::vect
 
 TMinimalForm MinimalDnf(const TTruthTable& table, const TSearchControl& control);
 TMinimalForm MinimalCnf(const TTruthTable& table, const TSearchControl& control);
+
+// The one entry every front end calls: the minimal DNF (kind Dnf) or CNF (Cnf)
+// of a function, with its don't-cares where it has any. kind Anf is refused
+// (std::invalid_argument).
+TMinimalForm MinimalForm(TFormKind kind, const TPartialFunction& function, const TSearchControl& control);

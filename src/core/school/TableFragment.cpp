@@ -4,6 +4,8 @@
 #include <cctype>
 #include <optional>
 
+#include "engine/EngineText.h"
+
 namespace {
 
 struct TCellAt {
@@ -11,31 +13,90 @@ struct TCellAt {
     std::size_t Offset;  // byte offset in the line
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\v' || c == '\f'; }
+// What a character of a fragment can be. Pages and browsers write blanks and
+// empty cells in more ways than the keyboard: U+00A0 for an empty cell, a dash.
+enum class TKind : std::uint8_t { Blank, Digit, Empty, LookAlike, Letter, Other };
+
+struct TChar {
+    char32_t Code;
+    std::size_t Length;
+    TKind Kind;
+};
+
+bool IsUnicodeBlank(char32_t c)
+{
+    return c == U' ' || c == U'\t' || c == U'\v' || c == U'\f' || c == 0x00A0 || (c >= 0x2000 && c <= 0x200B) ||
+           c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
+// Letters a row of digits may hold by mistake: Latin O and o, Cyrillic О and о look like 0.
+bool IsLookAlike(char32_t c) { return c == U'O' || c == U'o' || c == 0x041E || c == 0x043E; }
+
+TChar CharAt(std::string_view line, std::size_t offset)
+{
+    std::size_t length = 1;
+    const char32_t c = DecodeAt(line, offset, length);
+    TKind kind = TKind::Other;
+    if (IsUnicodeBlank(c)) kind = TKind::Blank;
+    else if (c == U'0' || c == U'1') kind = TKind::Digit;
+    else if (c == U'.' || c == U'?' || c == 0x2013 || c == 0x2014) kind = TKind::Empty;  // – and — too
+    else if (IsLookAlike(c)) kind = TKind::LookAlike;
+    else if (c < 0x80 ? std::isalpha(static_cast<unsigned char>(c)) != 0 : c != 0xFFFFFFFF) kind = TKind::Letter;
+    return {c, length, kind};
+}
 
 int ColumnOf(std::string_view line, std::size_t offset)
 {
     offset = std::min(offset, line.size());
-    // characters, not bytes: a continuation byte of UTF-8 starts nothing
-    return 1 + static_cast<int>(std::count_if(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(offset),
-                                              [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return 1 + static_cast<int>(CharacterCount(line.substr(0, offset)));
 }
 
 // The whole UTF-8 character that starts at offset.
 std::string CharacterAt(std::string_view line, std::size_t offset)
 {
-    std::size_t end = offset + 1;
-    while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) ++end;
-    return std::string(line.substr(offset, end - offset));
+    return std::string(line.substr(offset, CharAt(line, offset).Length));
 }
 
-// A heading such as «Перем. 1 … Функция» or «??? ??? F» holds a letter, or no 0/1 at all.
+bool IsBlankLine(std::string_view line)
+{
+    for (std::size_t i = 0; i < line.size(); i += CharAt(line, i).Length)
+        if (CharAt(line, i).Kind != TKind::Blank) return false;
+    return true;
+}
+
+// A heading such as «Перем. 1 … Функция», «x1 x2 F» or «??? ??? F»: its words
+// (runs between blanks, tabs and |) are names at least as often as they are
+// cells, or it holds no 0, no 1 and no look-alike of 0 at all. A row of digits
+// with one Cyrillic О is a row, so the caret can show the О.
 bool IsHeading(std::string_view line)
 {
-    const bool letter = std::any_of(line.begin(), line.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= 0x80 || std::isalpha(static_cast<unsigned char>(c));
-    });
-    return letter || line.find_first_of("01") == std::string_view::npos;
+    int names = 0;
+    int cells = 0;
+    bool digitLike = false;
+    bool inWord = false;
+    bool name = false;
+    bool cell = false;
+    const auto endWord = [&] {
+        if (inWord) {
+            names += name ? 1 : 0;
+            cells += !name && cell ? 1 : 0;
+        }
+        inWord = name = cell = false;
+    };
+    for (std::size_t i = 0; i < line.size();) {
+        const TChar c = CharAt(line, i);
+        i += c.Length;
+        if (c.Kind == TKind::Blank || c.Code == U'|') {
+            endWord();
+            continue;
+        }
+        inWord = true;
+        name = name || c.Kind == TKind::Letter;
+        cell = cell || c.Kind == TKind::Digit || c.Kind == TKind::LookAlike || c.Kind == TKind::Empty;
+        digitLike = digitLike || c.Kind == TKind::Digit || c.Kind == TKind::LookAlike;
+    }
+    endWord();
+    return !digitLike || (names > 0 && names >= cells);
 }
 
 class TLineReader {
@@ -50,12 +111,16 @@ public:
     // The cells of [begin, end): blank-separated runs, each character a cell.
     void Runs(std::size_t begin, std::size_t end, std::vector<TCellAt>& cells) const
     {
-        for (std::size_t i = begin; i < end; ++i) {
-            const char c = FLine[i];
-            if (IsBlank(c)) continue;
-            if (c == '0' || c == '1') cells.push_back({c == '1' ? TFragmentCell::One : TFragmentCell::Zero, i});
-            else if (c == '.' || c == '?') cells.push_back({TFragmentCell::Empty, i});
-            else Fail(i, "«" + CharacterAt(FLine, i) + "» не может стоять в клетке: пишите 0, 1 или пустую клетку (. или ?)");
+        for (std::size_t i = begin; i < end;) {
+            const TChar c = CharAt(FLine, i);
+            if (c.Kind == TKind::Digit) cells.push_back({c.Code == U'1' ? TFragmentCell::One : TFragmentCell::Zero, i});
+            else if (c.Kind == TKind::Empty) cells.push_back({TFragmentCell::Empty, i});
+            else if (c.Kind == TKind::LookAlike)
+                Fail(i, "«" + CharacterAt(FLine, i) + "» — " + (c.Code < 0x80 ? "латинская" : "русская") +
+                            " буква, а не цифра 0: пишите 0, 1 или пустую клетку (. или ?)");
+            else if (c.Kind != TKind::Blank)
+                Fail(i, "«" + CharacterAt(FLine, i) + "» не может стоять в клетке: пишите 0, 1 или пустую клетку (. или ?)");
+            i += c.Length;
         }
     }
 
@@ -152,7 +217,7 @@ TTableFragment ParseFragment(std::string_view text, int columns)
         begin = end + 1;
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (std::all_of(line.begin(), line.end(), [](char c) { return IsBlank(c) || c == '\t'; })) continue;
+        if (IsBlankLine(line)) continue;
         if (inHeadings && IsHeading(line)) continue;
         inHeadings = false;
         fragment.Rows.push_back(ReadRow(TLineReader(line, lineNumber), lineNumber, fragment.ColumnCount));

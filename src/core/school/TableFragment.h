@@ -40,12 +40,15 @@ private:
 };
 
 // Reads a fragment: one row a line (CR LF or LF), blank lines skipped. Cells
-// are separated by tabs (an empty cell between two tabs) or by blanks (an
-// empty cell written . or ?), and a run such as 01?1 is one cell a character.
-// F is the last cell, or the one cell after a |; "." or "?" for an unknown F.
-// Leading lines that hold a letter or neither 0 nor 1 are headings and are
-// skipped. columns: the variable columns every row must have (F not
-// counted), or 0 to take them from the first row. Raises EFragmentError with
-// the line and column of the first fault: a character that is no cell, a row
-// of the wrong length or without F, no row at all.
+// are separated by tabs (an empty cell between two tabs) or by blanks (U+00A0
+// and the other Unicode spaces are blanks too; an empty cell written ., ?, –
+// or —), and a run such as 01?1 is one cell a character. F is the last cell,
+// or the one cell after a |; an empty cell for an unknown F. Leading lines
+// whose words are names at least as often as cells («x1 x2 F», «Перем. 1 …
+// Функция»), or that hold neither 0 nor 1, are headings and are skipped.
+// columns: the variable columns every row must have (F not counted), or 0 to
+// take them from the first row. Raises EFragmentError with the line and
+// column of the first fault: a character that is no cell (a letter О or O
+// among digits is named as a letter, not taken for 0), a row of the wrong
+// length or without F, no row at all.
 TTableFragment ParseFragment(std::string_view text, int columns);

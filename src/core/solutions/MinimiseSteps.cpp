@@ -5,10 +5,14 @@
 #include <map>
 #include <vector>
 
+#include "analysis/BitPatterns.h"
+#include "analysis/PartialFunction.h"
+#include "analysis/RussianNumber.h"
 #include "minimise/CoverEnumerator.h"
 #include "minimise/CubeOrder.h"
 #include "minimise/Minimizer.h"
 #include "minimise/PrimeImplicants.h"
+#include "solutions/KarnaughLayout.h"
 #include "solutions/StepTerms.h"
 #include "table/TruthTable.h"
 
@@ -56,8 +60,6 @@ struct TTerms {
     TMath Form(const std::vector<TCube>& terms) const { return Cnf ? CnfMath(terms, Names) : DnfMath(terms, Names); }
     TMath TermMath(const TCube& t) const { return Cnf ? ClauseMath(t, Names) : ConjunctionMath(t, Names); }
 };
-
-int Gray(int i) { return i ^ (i >> 1); }
 
 using TPrimeSet = std::bitset<256>;
 
@@ -118,9 +120,11 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     for (std::size_t w = 0; w < words.size(); ++w) words[w] = (cnf ? ~words[w] & used : words[w]) & ~undefined[w];
     std::vector<std::uint64_t> upper = words;
     for (std::size_t w = 0; w < words.size(); ++w) upper[w] |= undefined[w];
-    const TMinimalForm core = !anyUndefined ? (cnf ? MinimalCnf(table, control) : MinimalDnf(table, control))
-                              : cnf ? MinimalCnf(table.ResultWords(), undefined, n, control)
-                                    : MinimalDnf(table.ResultWords(), undefined, n, control);
+    // The table borrowed for the calls below, not owned.
+    const TPartialFunction function{std::shared_ptr<const TTruthTable>(std::shared_ptr<const TTruthTable>(), &table),
+                                    undefined};
+    const TFormKind formKind = cnf ? TFormKind::Cnf : TFormKind::Dnf;
+    const TMinimalForm core = MinimalForm(formKind, function, control);
     TMath answer = FunctionName();
     answer.Sym(TMathSymbol::Equals).Append(terms.Form(core.Terms));
     solution.Answer.Math(answer);
@@ -418,8 +422,7 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     // Every тупиковая and every минимальная form, from the one enumerator of the minimisation core.
     const char* form = cnf ? "КНФ" : "ДНФ";
     for (const TCoverKind kind : {TCoverKind::Irredundant, TCoverKind::Minimal}) {
-        const TCoverList list = cnf ? ListCnfs(table.ResultWords(), undefined, n, kind, kListedForms, control)
-                                    : ListDnfs(table.ResultWords(), undefined, n, kind, kListedForms, control);
+        const TCoverList list = ListForms(formKind, function, kind, kListedForms, control);
         const bool irredundant = kind == TCoverKind::Irredundant;
         if (irredundant && petrickCovers && list.Complete)
             CheckAgainstCore(list.Count == petrickCovers, name,
@@ -446,16 +449,24 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     }
 
     TSolutionStep& result = solution.Step(cnf ? "Минимальная КНФ" : "Минимальная ДНФ");
-    result.Paragraph(TRich("Ядро и выбранное покрытие остатка (" + std::to_string(core.Literals) + " литералов, " +
-                           std::to_string(core.Terms.size()) + " членов):"));
+    result.Paragraph(TRich("Ядро и выбранное покрытие остатка (" +
+                           CountOf(static_cast<std::uint64_t>(core.Literals), RussianNouns::Literal) + ", " +
+                           CountOf(core.Terms.size(), cnf ? RussianNouns::Disjunction : RussianNouns::Conjunction) + "):"));
     result.Display(TRich(answer));
 
-    // The Karnaugh map: the chosen groups numbered in the cells they cover.
-    const int rowVars = n / 2, colVars = n - rowVars;
+    // The Karnaugh map, laid out as every picture of it: the chosen groups numbered in the cells they cover.
+    const TKarnaughLayout layout(n);
+    const int blockVars = layout.BlockVariables(), rowVars = layout.RowVariables();
     TSolutionStep& map = solution.Step("Карта Карно");
-    const std::uint32_t rowMask = (1u << rowVars) - 1, colMask = ((1u << n) - 1) & ~rowMask;
+    const std::uint32_t blockMask = (1u << blockVars) - 1, rowMask = ((1u << (blockVars + rowVars)) - 1) & ~blockMask,
+                        colMask = ((1u << n) - 1) & ~(blockMask | rowMask);
     const TRich rowNames = NamesText(rowMask, table), colNames = NamesText(colMask, table);
-    map.Paragraph(TRich("Строки — ").Append(rowVars ? rowNames : TRich("одна строка")).Text(", столбцы — ").Append(colNames).Text(
+    TRich about = blockVars ? TRich("Карта из " + std::to_string(layout.BlockCount()) + " квадратов 4 × 4, по одному на каждое значение " +
+                                        std::string(blockVars == 1 ? "" : "пары "))
+                                  .Append(NamesText(blockMask, table))
+                                  .Text(", в квадрате строки — ")
+                            : TRich("Строки — ");
+    map.Paragraph(about.Append(rowVars ? rowNames : TRich("одна строка")).Text(", столбцы — ").Append(colNames).Text(
                         std::string(", в коде Грея; в клетке — значение функции и номера ") + (cnf ? "контуров нулей" : "контуров единиц") +
                         ", которые её накрывают" + (anyUndefined ? "; «–» — безразличный набор" : "") + "."));
     std::vector<TRowCube> chosen;
@@ -468,24 +479,27 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
         }
         chosen.push_back(c);
     }
-    TSolutionTable karnaugh;
-    karnaugh.Header.push_back(TRich(rowNames).Text(" \\ ").Append(colNames));
-    for (int c = 0; c < (1 << colVars); ++c) karnaugh.Header.push_back(RowText(Gray(c), colVars));
     const std::vector<bool> f = Values(table);
-    for (int r = 0; r < (1 << rowVars); ++r) {
-        std::vector<TRich> line{rowVars ? RowText(Gray(r), rowVars) : std::string()};
-        for (int c = 0; c < (1 << colVars); ++c) {
-            const std::uint32_t row = (std::uint32_t(Gray(r)) << colVars) | std::uint32_t(Gray(c));
-            std::string cell = isUndefined(row) ? "–" : f[row] ? "1" : "0";
-            std::string groups;
-            for (std::size_t g = 0; g < chosen.size(); ++g)
-                if (chosen[g].Covers(row) && ((upper[0] >> row) & 1)) groups += (groups.empty() ? "" : ",") + std::to_string(g + 1);
-            if (!groups.empty()) cell += " (" + groups + ")";
-            line.emplace_back(cell);
+    for (int b = 0; b < layout.BlockCount(); ++b) {
+        if (blockVars) map.Paragraph(TRich(NamesText(blockMask, table)).Text(" = " + layout.BlockCode(b) + ":"));
+        TSolutionTable karnaugh;
+        karnaugh.Header.push_back(TRich(rowNames).Text(" \\ ").Append(colNames));
+        for (int c = 0; c < layout.Columns(); ++c) karnaugh.Header.push_back(layout.ColumnCode(c));
+        for (int r = 0; r < layout.Rows(); ++r) {
+            std::vector<TRich> line{layout.RowCode(r)};
+            for (int c = 0; c < layout.Columns(); ++c) {
+                const std::uint32_t row = static_cast<std::uint32_t>(layout.TableRow(b, r, c));
+                std::string cell = isUndefined(row) ? "–" : f[row] ? "1" : "0";
+                std::string groups;
+                for (std::size_t g = 0; g < chosen.size(); ++g)
+                    if (chosen[g].Covers(row) && ((upper[0] >> row) & 1)) groups += (groups.empty() ? "" : ",") + std::to_string(g + 1);
+                if (!groups.empty()) cell += " (" + groups + ")";
+                line.emplace_back(cell);
+            }
+            karnaugh.Rows.push_back(std::move(line));
         }
-        karnaugh.Rows.push_back(std::move(line));
+        map.Grid(std::move(karnaugh));
     }
-    map.Grid(std::move(karnaugh));
     TSolutionTable legend;
     legend.Header = {"контур", "клеток", cnf ? "дизъюнкция" : "конъюнкция"};
     for (std::size_t g = 0; g < chosen.size(); ++g)

@@ -56,6 +56,15 @@ TMath& TMath::Idx(std::string name, std::vector<std::string> variables, std::str
     return *this;
 }
 
+TMath& TMath::Written(std::string kestravin, std::string unicode, std::string latex, std::string textbook)
+{
+    TMathToken token;
+    token.Kind = TMathToken::Written;
+    token.Spelt = {std::move(kestravin), std::move(unicode), std::move(latex), std::move(textbook)};
+    FTokens.push_back(std::move(token));
+    return *this;
+}
+
 TMath& TMath::Append(const TMath& other)
 {
     FTokens.insert(FTokens.end(), other.FTokens.begin(), other.FTokens.end());

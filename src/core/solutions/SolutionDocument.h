@@ -21,6 +21,7 @@ struct TMathToken {
         Symbol,
         Number,   // digits, such as a набор or a constant
         Indexed,  // Text with Index below it (f₁), or with IndexVariables and then Index (a_AB, a_x₁x₂, f_x₁=0)
+        Written,  // a formula the core's form writers spelt, once per notation (Spelt)
     };
     TKind Kind = Letter;
     std::string Variable = "A";
@@ -29,6 +30,9 @@ struct TMathToken {
     TMathSymbol Sym = TMathSymbol::And;
     std::string Text, Index;
     std::vector<std::string> IndexVariables;
+    // Written: the program's language, Unicode, LaTeX and the textbook's
+    // Unicode (TNotation's order), each what that notation's writer gave.
+    std::vector<std::string> Spelt;
 };
 
 // A formula, built one token at a time.
@@ -42,6 +46,8 @@ public:
     TMath& Num(std::string digits);
     TMath& Idx(std::string name, std::string index);
     TMath& Idx(std::string name, std::vector<std::string> variables, std::string after = std::string());
+    // A formula already written by the core in each notation: kestravin, unicode, latex, textbook.
+    TMath& Written(std::string kestravin, std::string unicode, std::string latex, std::string textbook);
     TMath& Append(const TMath& other);
     bool Empty() const { return FTokens.empty(); }
     const std::vector<TMathToken>& Tokens() const { return FTokens; }
@@ -90,7 +96,7 @@ struct TSolutionBlock {
 };
 
 struct TSolutionStep {
-    std::string Title;  // numbered by the writer: «Шаг 1. …»
+    std::string Title;  // numbered by the writer, «Шаг 1. …», in a TSolution of steps
     std::vector<TSolutionBlock> Blocks;
 
     TSolutionStep& Paragraph(TRich text);
@@ -104,6 +110,8 @@ struct TSolution {
     TRich Subject;      // what is solved: the function (or functions)
     std::vector<TSolutionStep> Steps;
     TRich Answer;
+    // Steps of a working, numbered «Шаг N.»; false for sections of facts (properties, forms).
+    bool Numbered = true;
 
     TSolutionStep& Step(std::string title);
 };

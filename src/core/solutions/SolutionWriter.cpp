@@ -31,6 +31,17 @@ bool AllDigits(const std::string& text)
     return true;
 }
 
+// A written formula's text in a step notation (not LaTeX).
+const std::string& SpeltText(const TMathToken& t, TStepNotation notation)
+{
+    switch (notation) {
+    case TStepNotation::Kestravin: return t.Spelt[0];
+    case TStepNotation::Unicode: return t.Spelt[1];
+    case TStepNotation::Textbook: break;
+    }
+    return t.Spelt[3];
+}
+
 // The plain spelling of a symbol in a notation (not LaTeX).
 std::string_view SymbolText(TMathSymbol symbol, TStepNotation notation)
 {
@@ -294,11 +305,17 @@ public:
         }
         if (FFormat == TSolutionFormat::Markdown) return MarkdownEscape(PlainMath(math, FNotation));
         std::string out;
+        bool barBefore = false;
         for (const TMathToken& t : math.Tokens()) {
+            const bool bar = t.Kind == TMathToken::Letter && t.Negated && FNotation == TStepNotation::Textbook;
+            // Two bars side by side read as one over both, ¬(x₁x₂): a thin space between them.
+            if (bar && barBefore) out += "\u2009";
+            // The textbook's conjunction is written as nothing: the bars still meet across it.
+            if (!(t.Kind == TMathToken::Symbol && SymbolText(t.Sym, FNotation).empty())) barBefore = bar;
             switch (t.Kind) {
             case TMathToken::Letter: {
                 const std::string plain = HtmlEscape(SpelledName(t, FNotation, false));
-                if (t.Negated && FNotation == TStepNotation::Textbook)
+                if (bar)
                     out += "<span style=\"text-decoration: overline\">" + plain + "</span>";
                 else
                     out += HtmlEscape(t.Negated ? SymbolText(TMathSymbol::Not, FNotation) : "") + plain;
@@ -306,6 +323,7 @@ public:
             }
             case TMathToken::Symbol: out += HtmlEscape(SymbolText(t.Sym, FNotation)); break;
             case TMathToken::Number: out += HtmlEscape(t.Text); break;
+            case TMathToken::Written: out += HtmlEscape(SpeltText(t, FNotation)); break;
             case TMathToken::Indexed:
                 out += HtmlEscape(t.Text) + "<sub>" +
                        HtmlEscape((t.IndexVariables.empty() ? "" : JoinedNames(t.IndexVariables, FNotation, false)) + t.Index) +
@@ -373,17 +391,23 @@ private:
     std::string LatexMath(const TMath& math) const
     {
         std::string out;
+        bool barBefore = false;
         for (const TMathToken& t : math.Tokens()) {
+            const bool bar = t.Kind == TMathToken::Letter && t.Negated && FNotation == TStepNotation::Textbook;
+            // \overline{x_{1}}\overline{x_{2}} is one bar over both in print.
+            if (bar && barBefore) out += "\\,";
+            if (!(t.Kind == TMathToken::Symbol && LatexSymbol(t.Sym).empty())) barBefore = bar;
             switch (t.Kind) {
             case TMathToken::Letter: {
                 const std::string plain = SpelledName(t, FNotation, true);
                 if (!t.Negated) out += plain;
-                else if (FNotation == TStepNotation::Textbook) out += "\\overline{" + plain + "}";
+                else if (bar) out += "\\overline{" + plain + "}";
                 else out += "\\neg{}" + plain;
                 break;
             }
             case TMathToken::Symbol: out += LatexSymbol(t.Sym); break;
             case TMathToken::Number: out += LatexMathText(t.Text); break;
+            case TMathToken::Written: out += t.Spelt[2]; break;
             case TMathToken::Indexed: {
                 // The table's letters upright, as a word (a_{\mathrm{AB}}); names with indices as math.
                 const bool letters = std::all_of(t.IndexVariables.begin(), t.IndexVariables.end(),
@@ -521,7 +545,7 @@ private:
         if (!solution.Subject.Parts().empty()) Paragraph(solution.Subject, false, out);
         for (std::size_t s = 0; s < solution.Steps.size(); ++s) {
             const TSolutionStep& step = solution.Steps[s];
-            Heading(headed ? 2 : 1, "Шаг " + std::to_string(s + 1) + ". " + step.Title, out);
+            Heading(headed ? 2 : 1, solution.Numbered ? "Шаг " + std::to_string(s + 1) + ". " + step.Title : step.Title, out);
             for (const TSolutionBlock& block : step.Blocks) {
                 if (block.Kind == TSolutionBlock::Picture) Picture(block, out);
                 else if (block.Kind == TSolutionBlock::Table) Table(block.Grid, out);
@@ -573,6 +597,7 @@ std::string PlainMath(const TMath& math, TStepNotation notation)
         case TMathToken::Letter: out += PlainVariable(t, notation); break;
         case TMathToken::Symbol: out += SymbolText(t.Sym, notation); break;
         case TMathToken::Number: out += t.Text; break;
+        case TMathToken::Written: out += SpeltText(t, notation); break;
         case TMathToken::Indexed: out += PlainIndexed(t, notation); break;
         }
     }

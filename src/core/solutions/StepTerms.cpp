@@ -1,5 +1,8 @@
 #include "solutions/StepTerms.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "analysis/BitPatterns.h"
 #include "table/TruthTable.h"
 
@@ -145,6 +148,27 @@ std::string VectorText(const TTruthTable& table)
     return text;
 }
 
+namespace {
+
+// The length of a textbook prefix «f(x, y, z) =» or «F =» at the start of
+// text, or 0: the subject names the function itself, once.
+std::size_t PrefixLength(std::string_view text)
+{
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string_view::npos || !std::isalpha(static_cast<unsigned char>(text[i]))) return 0;
+    i = text.find_first_not_of(' ', i + 1);
+    if (i != std::string_view::npos && text[i] == '(') {
+        i = text.find(')', i);
+        if (i != std::string_view::npos) i = text.find_first_not_of(' ', i + 1);
+    }
+    // => and <=> are operators, not the prefix's =.
+    if (i == std::string_view::npos || text[i] != '=' || (i + 1 < text.size() && text[i + 1] == '>')) return 0;
+    const std::size_t rest = text.find_first_not_of(' ', i + 1);
+    return rest == std::string_view::npos ? 0 : rest;
+}
+
+}  // namespace
+
 TRich Subject(const TTruthTable& table, const std::string& input, int index)
 {
     TMath name = FunctionName(index);
@@ -157,7 +181,8 @@ TRich Subject(const TTruthTable& table, const std::string& input, int index)
     name.Sym(TMathSymbol::Close).Sym(TMathSymbol::Equals);
     TRich text;
     text.Text("Функция ").Math(name);
-    const std::string& expression = input.empty() ? table.Expression() : input;
+    const std::string& typed = input.empty() ? table.Expression() : input;
+    const std::string expression = typed.substr(PrefixLength(typed));
     const bool vector = !expression.empty() && expression.find_first_not_of("01 ()") == std::string::npos;
     if (vector && table.VariableCount() <= kStepVariables) {
         text.Text("вектор значений (" + VectorText(table) + ")");
