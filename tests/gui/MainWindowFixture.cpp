@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
-#include "AnalysisWindow.h"
-#include "ExpressionEdit.h"
+#include "analysis/AnalysisWindow.h"
+#include "widgets/ExpressionEdit.h"
 
 #include <QTest>
 #include <QToolButton>

@@ -1,23 +1,23 @@
-#include "AnalysisWindow.h"
+#include "analysis/AnalysisWindow.h"
 
-#include "AnalysisReport.h"
+#include "report/AnalysisReport.h"
 
-#include "ColumnsTab.h"
-#include "ComparisonTab.h"
-#include "CompletenessTab.h"
-#include "FormsTab.h"
-#include "FragmentTab.h"
-#include "ElidedLabel.h"
-#include "FieldEdit.h"
-#include "FunctionField.h"
-#include "KarnaughTab.h"
-#include "PropertiesTab.h"
-#include "RowSetTab.h"
-#include "SolutionTab.h"
-#include "TextbookText.h"
-#include "HelpTopicsForm.h"
-#include "MessageBoxes.h"
-#include "KestravinApplication.h"
+#include "analysis/tabs/ColumnsTab.h"
+#include "analysis/tabs/ComparisonTab.h"
+#include "analysis/tabs/CompletenessTab.h"
+#include "analysis/tabs/FormsTab.h"
+#include "analysis/tabs/FragmentTab.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/FieldEdit.h"
+#include "analysis/tabs/FunctionField.h"
+#include "analysis/tabs/KarnaughTab.h"
+#include "analysis/tabs/PropertiesTab.h"
+#include "analysis/tabs/RowSetTab.h"
+#include "analysis/tabs/SolutionTab.h"
+#include "text/TextbookText.h"
+#include "app/HelpTopicsForm.h"
+#include "widgets/MessageBoxes.h"
+#include "app/KestravinApplication.h"
 #include "table/ByteSink.h"
 #include "analysis/ValueVector.h"
 #include "table/TruthTable.h"
@@ -30,7 +30,7 @@
 #include <QProgressDialog>
 #include <QTimer>
 
-#include "BackgroundJob.h"
+#include "jobs/BackgroundJob.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "AnalysedFunction.h"
-#include "AnalysisReport.h"
+#include "analysis/model/AnalysedFunction.h"
+#include "report/AnalysisReport.h"
 
 #include <QWidget>
 
