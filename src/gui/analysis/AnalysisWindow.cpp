@@ -1,5 +1,7 @@
 #include "analysis/AnalysisWindow.h"
 
+#include "analysis/model/AnalysisSession.h"
+
 #include "report/AnalysisReport.h"
 
 #include "analysis/tabs/ColumnsTab.h"
@@ -126,24 +128,26 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     lblNoFunction->setAlignment(Qt::AlignCenter);
     lblNoFunction->setWordWrap(true);
 
+    FSession = new TAnalysisSession(this);
+    TAnalysisSession& session = *FSession;
     Tabs = new QTabWidget(this);
     Tabs->setObjectName(QStringLiteral("Tabs"));
-    Properties = new TPropertiesTab(Tabs);
-    Completeness = new TCompletenessTab(Tabs);
-    Forms = new TFormsTab(Tabs);
-    Comparison = new TComparisonTab(Tabs);
-    RowSet = new TRowSetTab(Tabs);
-    Karnaugh = new TKarnaughTab(Tabs);
+    Properties = new TPropertiesTab(session, Tabs);
+    Completeness = new TCompletenessTab(session, Tabs);
+    Forms = new TFormsTab(session, Tabs);
+    Comparison = new TComparisonTab(session, Tabs);
+    RowSet = new TRowSetTab(session, Tabs);
+    Karnaugh = new TKarnaughTab(session, Tabs);
     Tabs->addTab(Properties, QStringLiteral("&Свойства"));
     Tabs->addTab(Completeness, QStringLiteral("&Полнота"));
     Tabs->addTab(Forms, QStringLiteral("&Формы"));
     Tabs->addTab(Comparison, QStringLiteral("Ср&авнение"));
     Tabs->addTab(RowSet, QStringLiteral("&Наборы"));
     Tabs->addTab(Karnaugh, QStringLiteral("&Карта Карно"));
-    Tabs->addTab(new TFragmentTab(Tabs), QStringLiteral("Фра&гмент таблицы"));
-    Solution = new TSolutionTab(Tabs);
+    Tabs->addTab(new TFragmentTab(session, Tabs), QStringLiteral("Фра&гмент таблицы"));
+    Solution = new TSolutionTab(session, Tabs);
     Tabs->addTab(Solution, QStringLiteral("&Решение"));
-    Tabs->addTab(new TColumnsTab(Tabs), QStringLiteral("&Таблица"));
+    Tabs->addTab(new TColumnsTab(session, Tabs), QStringLiteral("&Таблица"));
 
     Pages = new QStackedWidget(this);
     Pages->addWidget(lblNoFunction);
@@ -182,7 +186,14 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     layout->addLayout(top);
     layout->addWidget(Pages, 1);
 
-    connect(cmbSyntax, &QComboBox::currentIndexChanged, this, [this] { SetTextbookSyntax(TextbookSyntax()); });
+    connect(cmbSyntax, &QComboBox::currentIndexChanged, this, [this](int index) { FSession->SetTextbook(index == 1); });
+    connect(FSession, &TAnalysisSession::SyntaxChanged, this, [this](bool textbook) {
+        cmbSyntax->setCurrentIndex(textbook ? 1 : 0);
+        // Every field of the window, the tabs' included, keeps or capitalises its letters alike.
+        for (TFieldEdit* field : findChildren<TFieldEdit*>())
+            field->SetCapitals(!textbook);
+    });
+    connect(FSession, &TAnalysisSession::StaleChanged, lblStale, &QLabel::setVisible);
     connect(btnAnalyse, &QPushButton::clicked, this, &TAnalysisWindow::AnalyseVector);
     connect(edVector, &TFieldEdit::returnPressed, this, &TAnalysisWindow::AnalyseVector);
     connect(Tabs, &QTabWidget::currentChanged, this, &TAnalysisWindow::RefreshCurrentTab);
@@ -229,7 +240,7 @@ void TAnalysisWindow::closeEvent(QCloseEvent* event)
     // A closed window runs nothing: its searches stop, and start again when it is shown.
     Forms->StopSearches();
     CancelReport();
-    if (FFunction && !FOutdated.contains(Forms))
+    if (FSession->Function() && !FOutdated.contains(Forms))
         FOutdated.append(Forms);
     QWidget::closeEvent(event);
 }
@@ -253,22 +264,20 @@ void TAnalysisWindow::FollowCalculate(std::shared_ptr<const TTruthTable> table, 
                                       bool textbook, const QString& reading)
 {
     const TTruthTable& built = *table;
-    // A textbook formula is no text of the program's language to dualise: its dual is given by its table.
-    SetFunction(AnalyseTable(std::move(table), textbook, expression), Caption(built, expression, false));
+    // A textbook list or vector has no reading: it has no formula either.
+    const bool isVector = textbook && reading.isEmpty();
+    SetFunction(AnalyseTable(std::move(table), isVector, expression, textbook), Caption(built, expression, false));
     FFollowsMain = true;
     ShowNotes(expression, textbook, reading);
 }
 
-void TAnalysisWindow::SetTextbookSyntax(bool textbook)
-{
-    if (TextbookSyntax() != textbook)
-        cmbSyntax->setCurrentIndex(textbook ? 1 : 0);
-    // Every field of the window, the tabs' included, keeps or capitalises its letters alike.
-    for (TFieldEdit* field : findChildren<TFieldEdit*>())
-        field->SetCapitals(!textbook);
-}
+void TAnalysisWindow::SetTextbookSyntax(bool textbook) { FSession->SetTextbook(textbook); }
 
-bool TAnalysisWindow::TextbookSyntax() const { return cmbSyntax->currentIndex() == 1; }
+bool TAnalysisWindow::TextbookSyntax() const { return FSession->Textbook(); }
+
+const TAnalysedFunctionPtr& TAnalysisWindow::Function() const { return FSession->Function(); }
+
+bool TAnalysisWindow::IsStale() const { return FSession->IsStale(); }
 
 void TAnalysisWindow::ShowNotes(const QString& expression, bool textbook, const QString& reading)
 {
@@ -290,16 +299,13 @@ void TAnalysisWindow::ExpressionEdited()
 {
     if (!FFollowsMain)
         return;
-    FStale = true;
-    lblStale->show();
+    FSession->SetStale(true);
 }
 
 void TAnalysisWindow::ShowNoFunction()
 {
-    FFunction.reset();
     FFollowsMain = false;
-    FStale = false;
-    lblStale->hide();
+    FSession->ClearFunction();
     lblFunction->SetFullText(QStringLiteral("f не задана"));
     edVector->clear();
     Pages->setCurrentWidget(lblNoFunction);
@@ -311,7 +317,7 @@ void TAnalysisWindow::Present()
     show();
     raise();
     activateWindow();
-    if (FFunction)
+    if (FSession->Function())
         Tabs->currentWidget()->setFocus();
     else
         edVector->setFocus();
@@ -322,7 +328,7 @@ void TAnalysisWindow::AnalyseVector()
     bool isVector = false;
     QString reading;
     std::vector<std::uint64_t> dontCare;
-    std::shared_ptr<const TTruthTable> table = ReadFunctionField(edVector, &isVector, &reading, &dontCare);
+    std::shared_ptr<const TTruthTable> table = ReadFunctionField(edVector, TextbookSyntax(), &isVector, &reading, &dontCare);
     if (!table)
         return;
     const TTruthTable& read = *table;
@@ -331,16 +337,15 @@ void TAnalysisWindow::AnalyseVector()
         source.remove(QLatin1Char(' ')).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
     // A textbook list or vector is shown as typed, its prefix included.
     const bool bareVector = isVector && !TextbookSyntax();
-    SetFunction(AnalyseTable(std::move(table), isVector || TextbookSyntax(), source, std::move(dontCare)),
+    SetFunction(AnalyseTable(std::move(table), isVector, source, TextbookSyntax(), std::move(dontCare)),
                 Caption(read, source, bareVector));
     ShowNotes(source, TextbookSyntax(), reading);
 }
 
 void TAnalysisWindow::SetFunction(TAnalysedFunctionPtr function, const QString& caption)
 {
-    FFunction = std::move(function);
     FFollowsMain = false;
-    FStale = false;
+    FSession->SetFunction(std::move(function));
     lblStale->hide();
     lblFunction->SetFullText(caption);
     ShowVector();
@@ -356,7 +361,7 @@ void TAnalysisWindow::SetFunction(TAnalysedFunctionPtr function, const QString& 
 
 void TAnalysisWindow::ShowVector()
 {
-    const TTruthTable& table = *FFunction->Table;
+    const TTruthTable& table = *FSession->Function()->Table;
     if (table.VariableCount() > kVectorFieldVariables) {
         edVector->clear();
         return;
@@ -364,34 +369,34 @@ void TAnalysisWindow::ShowVector()
     std::string digits;
     TStringSink sink(digits);
     WriteValueVector(table, sink);
-    ShowDontCares(*FFunction, digits);
+    ShowDontCares(*FSession->Function(), digits);
     edVector->setText(GroupedVector(QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()))));
 }
 
 void TAnalysisWindow::RefreshCurrentTab()
 {
     auto* tab = static_cast<TAnalysisTab*>(Tabs->currentWidget());
-    if (!FFunction || !isVisible() || !FOutdated.removeOne(tab))
+    if (!FSession->Function() || !isVisible() || !FOutdated.removeOne(tab))
         return;
     // A page that needs a fully defined function says so instead.
-    const bool refused = FFunction->HasDontCares() && !tab->TakesDontCares();
+    const bool refused = FSession->Function()->HasDontCares() && !tab->TakesDontCares();
     tab->ShowDefinedOnlyNote(refused);
     if (!refused)
-        tab->ShowFunction(FFunction);
+        tab->ShowFunction(FSession->Function());
 }
 
 std::vector<TSolution> TAnalysisWindow::ReportContents() const
 {
-    if (!FFunction)
+    if (!FSession->Function())
         return {};
     // A tab not shown since the function came still shows the previous function's.
-    return AnalysisReport(*FFunction, FOutdated.contains(Forms) ? nullptr : Forms,
+    return AnalysisReport(*FSession->Function(), FOutdated.contains(Forms) ? nullptr : Forms,
                           FOutdated.contains(Solution) ? nullptr : Solution);
 }
 
 void TAnalysisWindow::Report()
 {
-    if (!FFunction)
+    if (!FSession->Function())
         return;
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить отчёт"), QStringLiteral("отчёт.html"),
                                                       QStringLiteral("HTML (*.html);;LaTeX (*.tex);;PDF (*.pdf)"));
@@ -409,7 +414,7 @@ void TAnalysisWindow::SaveReportTo(const QString& path, std::function<void(bool)
 
 void TAnalysisWindow::PrintReport()
 {
-    if (!FFunction)
+    if (!FSession->Function())
         return;
     auto printer = std::make_shared<QPrinter>();
     QPrintDialog dialog(printer.get(), this);
@@ -441,7 +446,7 @@ void TAnalysisWindow::EnableReport()
 void TAnalysisWindow::RunReport(std::function<TReportEnd(const std::vector<TSolution>&, TReportProgress&)> write,
                                 const QString& written, const QString& failed, std::function<void(bool)> done)
 {
-    if (!FFunction || FReport) {
+    if (!FSession->Function() || FReport) {
         if (done)
             done(false);
         return;

@@ -20,6 +20,7 @@ class TFieldEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class TAnalysisSession;
 class TAnalysisTab;
 class TCompletenessTab;
 class TComparisonTab;
@@ -68,8 +69,10 @@ public:
     void CancelReport();
     bool IsReporting() const { return bool(FReport); }
 
-    const TAnalysedFunctionPtr& Function() const { return FFunction; }
-    bool IsStale() const { return FStale; }
+    // What the window shows, as its tabs read it.
+    TAnalysisSession& Session() const { return *FSession; }
+    const TAnalysedFunctionPtr& Function() const;
+    bool IsStale() const;
 
     TElidedLabel* lblFunction;  // the whole caption in its tool tip
     QLabel* lblStale;
@@ -111,9 +114,8 @@ private:
                    const QString& failed, std::function<void(bool)> done);
     void EnableReport();
 
-    TAnalysedFunctionPtr FFunction;
+    TAnalysisSession* FSession;
     bool FFollowsMain = false;  // the function is the main window's table
-    bool FStale = false;
     // Tabs that have not been given the current function yet.
     QList<TAnalysisTab*> FOutdated;
     std::shared_ptr<TReportProgress> FReport;  // the report being written

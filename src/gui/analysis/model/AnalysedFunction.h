@@ -14,10 +14,12 @@ class TTruthTable;
 
 struct TAnalysedFunction {
     std::shared_ptr<const TTruthTable> Table;
-    // Given by its value vector: there is no formula of its own to dualise.
+    // Given by its values (a vector, a textbook list): there is no formula.
     bool IsVector = false;
     // As the user wrote it: the expression, or the vector's digits.
     QString Source;
+    // Source is in the textbook notation, not in the program's language.
+    bool Textbook = false;
     TFunctionProperties Properties;
     // The undefined rows (безразличные наборы) of a vector with - or * or of a
     // textbook list with d(…), a bit per row as the table's words (where the
@@ -31,4 +33,4 @@ using TAnalysedFunctionPtr = std::shared_ptr<const TAnalysedFunction>;
 
 // dontCare: as TAnalysedFunction::DontCare (kept only when a bit is set).
 TAnalysedFunctionPtr AnalyseTable(std::shared_ptr<const TTruthTable> table, bool isVector, const QString& source,
-                                  std::vector<std::uint64_t> dontCare = {});
+                                  bool textbook, std::vector<std::uint64_t> dontCare = {});

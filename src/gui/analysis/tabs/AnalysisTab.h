@@ -1,5 +1,6 @@
-// One page of the analysis window. The window hands a page its function only
-// when the page is shown, so a switch of tabs costs one page's work at most.
+// One page of the analysis window, a view of its session. The window hands a
+// page the session's function only when the page is shown, so a switch of
+// tabs costs one page's work at most.
 #pragma once
 
 #include "analysis/model/AnalysedFunction.h"
@@ -7,10 +8,11 @@
 #include <QWidget>
 
 class QLabel;
+class TAnalysisSession;
 
 class TAnalysisTab : public QWidget {
 public:
-    using QWidget::QWidget;
+    TAnalysisTab(TAnalysisSession& session, QWidget* parent) : QWidget(parent), FSession(session) {}
 
     // function is never null; it has don't-cares only for a page that takes them.
     virtual void ShowFunction(const TAnalysedFunctionPtr& function) = 0;
@@ -24,6 +26,10 @@ public:
     // What the note says.
     static QString DefinedOnlyText();
 
+protected:
+    TAnalysisSession& Session() const { return FSession; }
+
 private:
+    TAnalysisSession& FSession;
     QLabel* FDefinedOnlyNote = nullptr;
 };

@@ -3,8 +3,7 @@
 #include "widgets/MessageBoxes.h"
 #include "widgets/StringGrid.h"
 #include "analysis/tabs/SubformulaModel.h"
-#include "engine/BitwiseParser.h"
-#include "engine/EngineText.h"
+#include "analysis/model/AnalysisSession.h"
 #include "export/SubformulaTableWriter.h"
 #include "export/TableFileWriter.h"
 #include "export/TableTextWriter.h"
@@ -42,7 +41,7 @@ private:
 
 }  // namespace
 
-TColumnsTab::TColumnsTab(QWidget* parent) : TAnalysisTab(parent)
+TColumnsTab::TColumnsTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(session, parent)
 {
     lblNote = new QLabel(this);
     lblNote->setObjectName(QStringLiteral("lblColumnsNote"));
@@ -83,12 +82,8 @@ void TColumnsTab::ShowFunction(const TAnalysedFunctionPtr& function)
     FColumns.reset();
     lblNote->clear();
     if (!function->IsVector) {
-        const QByteArray source = function->Source.toUtf8();
-        const std::string_view text(source.constData(), static_cast<std::size_t>(source.size()));
         try {
-            // The text passed Calculate's checks; its code again, now with the spans.
-            const TBitwiseProgram program = TBitwiseParser().Compile(ToEngineBytes(text), true);
-            FColumns = std::make_shared<const TSubformulaColumns>(program, text, function->Table->VariableLetters());
+            FColumns = Session().SubformulaColumns();
         } catch (const ESubformulaLimit& e) {
             lblNote->setText(QString::fromUtf8(e.what()));
         }

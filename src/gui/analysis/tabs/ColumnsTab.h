@@ -19,7 +19,7 @@ public:
     // Copy takes tables whose text stays within this; bigger ones are saved to a file.
     static constexpr std::uint64_t MaxClipboardBytes = std::uint64_t{64} << 20;
 
-    explicit TColumnsTab(QWidget* parent);
+    TColumnsTab(TAnalysisSession& session, QWidget* parent);
 
     void ShowFunction(const TAnalysedFunctionPtr& function) override;
     void Copy();

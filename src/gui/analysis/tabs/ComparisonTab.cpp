@@ -1,9 +1,8 @@
 #include "analysis/tabs/ComparisonTab.h"
 
-#include "analysis/Equivalence.h"
+#include "analysis/model/AnalysisSession.h"
 #include "widgets/FieldEdit.h"
 #include "analysis/tabs/FunctionField.h"
-#include "analysis/TableExtension.h"
 #include "text/TextbookText.h"
 #include "table/TruthTable.h"
 
@@ -18,17 +17,11 @@ namespace {
 
 using TTablePtr = std::shared_ptr<const TTruthTable>;
 
-// Widened only where a letter is missing, so a table over the same letters is not copied.
-TTablePtr Over(const TTablePtr& table, const std::string& letters)
-{
-    return table->VariableLetters() == letters ? table : std::make_shared<const TTruthTable>(ExtendTable(*table, letters));
-}
-
 QString YesNo(bool value) { return value ? QStringLiteral("да") : QStringLiteral("нет"); }
 
 }  // namespace
 
-TComparisonTab::TComparisonTab(QWidget* parent) : TAnalysisTab(parent)
+TComparisonTab::TComparisonTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(session, parent)
 {
     auto* label = new QLabel(QStringLiteral("Вторая &функция g (выражение или вектор значений):"), this);
     edSecond = new TFieldEdit(this);
@@ -60,8 +53,9 @@ void TComparisonTab::ShowFunction(const TAnalysedFunctionPtr& function)
     const QString text = edSecond->text();
     if (text.isEmpty())
         return;
-    // g is kept from before: compared again without a box, which the user did not ask for.
-    const TFieldFunction read = ReadFunction(text);
+    // g is kept from before: compared again without a box, which the user did
+    // not ask for, and read in the language the field is read in.
+    const TFieldFunction read = ReadFunction(text, Session().Textbook());
     if (read.Table)
         ShowComparison(read.Table);
     else
@@ -74,25 +68,21 @@ void TComparisonTab::Compare()
         return;
     // A comparison that fails leaves no earlier result behind.
     Result->clear();
-    const TTablePtr second = ReadFunctionField(edSecond);
+    const TTablePtr second = ReadFunctionField(edSecond, Session().Textbook());
     if (second)
         ShowComparison(second);
 }
 
 void TComparisonTab::ShowComparison(const std::shared_ptr<const TTruthTable>& second)
 {
-    const TTablePtr& first = FFunction->Table;
     // By name, so that the textbook notation's x₁ of one is the other's x1.
-    const TCommonVariables common = CommonVariables(*first, *second);
-    const std::string& letters = common.Letters;
-    const TEquivalence e = common.ByLetters ? CompareFunctions(*Over(first, letters), *Over(second, letters))
-                                            : CompareFunctions(OverCommonVariables(*first, common),
-                                                               OverCommonVariables(*second, common));
-    const int n = static_cast<int>(letters.size());
+    const TComparison comparison = Session().CompareWith(*second);
+    const TEquivalence& e = comparison.Result;
+    const int n = static_cast<int>(comparison.Names.size());
 
     QStringList names;
-    for (const std::string& name : common.Names)
-        names << QString::fromStdString(name);
+    for (const std::string& name : comparison.Names)
+        names << FromUtf8(name);
     QString html = QStringLiteral("<p>Сравнение над переменными %1; наборов: %2 = %3.</p>")
                        .arg(names.join(QStringLiteral(", ")), PowerOfTwo(n))
                        .arg((std::uint64_t{1} << n));

@@ -13,7 +13,7 @@ class TTruthTable;
 
 class TComparisonTab : public TAnalysisTab {
 public:
-    explicit TComparisonTab(QWidget* parent);
+    TComparisonTab(TAnalysisSession& session, QWidget* parent);
 
     void ShowFunction(const TAnalysedFunctionPtr& function) override;
     // Compares with the field's function (Enter or the button).

@@ -1,5 +1,7 @@
 #include "analysis/tabs/CompletenessTab.h"
 
+#include "analysis/model/AnalysisSession.h"
+
 #include "widgets/FieldEdit.h"
 #include "analysis/tabs/FunctionField.h"
 #include "table/TruthTable.h"
@@ -22,7 +24,7 @@ const QString ClassTitles[kPostClassCount] = {QStringLiteral("T\u2080"), QString
 
 }  // namespace
 
-TCompletenessTab::TCompletenessTab(QWidget* parent) : TAnalysisTab(parent)
+TCompletenessTab::TCompletenessTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(session, parent)
 {
     auto* label = new QLabel(QStringLiteral("&Добавить функцию (выражение или вектор значений):"), this);
     edFunction = new TFieldEdit(this);
@@ -86,7 +88,7 @@ void TCompletenessTab::AddFunction()
 {
     if (edFunction->text().isEmpty())
         return;
-    const std::shared_ptr<const TTruthTable> table = ReadFunctionField(edFunction);
+    const std::shared_ptr<const TTruthTable> table = ReadFunctionField(edFunction, Session().Textbook());
     if (!table)
         return;
     FAdded.push_back({edFunction->text(), PostMembership(*table, TZhegalkinPolynomial(*table))});

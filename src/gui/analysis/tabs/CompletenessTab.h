@@ -14,7 +14,7 @@ class QTableWidget;
 
 class TCompletenessTab : public TAnalysisTab {
 public:
-    explicit TCompletenessTab(QWidget* parent);
+    TCompletenessTab(TAnalysisSession& session, QWidget* parent);
 
     void ShowFunction(const TAnalysedFunctionPtr& function) override;
     // Adds the field's function to the system (Enter or the button).

@@ -135,7 +135,7 @@ void WritePrimes(const TTruthTable& table, const std::vector<std::uint64_t>& don
 
 }  // namespace
 
-TFormsTab::TFormsTab(QWidget* parent) : TAnalysisTab(parent)
+TFormsTab::TFormsTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(session, parent)
 {
     auto* notationLabel = new QLabel(QStringLiteral("&Запись при копировании и сохранении:"), this);
     cbNotation = new QComboBox(this);

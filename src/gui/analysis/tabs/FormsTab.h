@@ -17,7 +17,7 @@ struct TSearchState;
 
 class TFormsTab : public TAnalysisTab {
 public:
-    explicit TFormsTab(QWidget* parent);
+    TFormsTab(TAnalysisSession& session, QWidget* parent);
     ~TFormsTab() override;
 
     void ShowFunction(const TAnalysedFunctionPtr& function) override;

@@ -78,7 +78,7 @@ QString TextOf(TFragmentCell cell)
 
 }  // namespace
 
-TFragmentTab::TFragmentTab(QWidget* parent) : TAnalysisTab(parent)
+TFragmentTab::TFragmentTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(session, parent)
 {
     setObjectName(QStringLiteral("FragmentTab"));
     auto* intro = new QLabel(QStringLiteral("Фрагмент таблицы истинности f: столбцы переменных не подписаны, "

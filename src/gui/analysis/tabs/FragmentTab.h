@@ -17,7 +17,7 @@ class QTableWidget;
 
 class TFragmentTab : public TAnalysisTab {
 public:
-    explicit TFragmentTab(QWidget* parent);
+    TFragmentTab(TAnalysisSession& session, QWidget* parent);
 
     void ShowFunction(const TAnalysedFunctionPtr& function) override;
 

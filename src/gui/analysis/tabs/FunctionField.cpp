@@ -6,7 +6,6 @@
 #include "widgets/MessageBoxes.h"
 #include "table/TruthTable.h"
 #include "analysis/ValueVector.h"
-#include "analysis/AnalysisWindow.h"
 #include "engine/TextbookParser.h"
 #include "table/TruthTableBuilder.h"
 
@@ -92,11 +91,10 @@ TFieldFunction ReadFunction(const QString& text, bool textbook, bool dontCares)
     return result;
 }
 
-std::shared_ptr<const TTruthTable> ReadFunctionField(TExpressionEdit* field, bool* isVector, QString* reading,
-                                                     std::vector<std::uint64_t>* dontCare)
+std::shared_ptr<const TTruthTable> ReadFunctionField(TExpressionEdit* field, bool textbook, bool* isVector,
+                                                     QString* reading, std::vector<std::uint64_t>* dontCare)
 {
-    const auto* window = dynamic_cast<const TAnalysisWindow*>(field->window());
-    const TFieldFunction read = ReadFunction(field->text(), window && window->TextbookSyntax(), dontCare != nullptr);
+    const TFieldFunction read = ReadFunction(field->text(), textbook, dontCare != nullptr);
     if (dontCare)
         *dontCare = read.DontCare;
     if (isVector)

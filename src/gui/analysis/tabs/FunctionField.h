@@ -28,11 +28,11 @@ struct TFieldFunction {
 // (elsewhere refused as before).
 TFieldFunction ReadFunction(const QString& text, bool textbook = false, bool dontCares = false);
 
-// Reads the field's function, in the language its analysis window's switch
-// gives; on a rejection shows Calculate's error box and puts the caret (or
+// Reads the field's function, in the textbook notation or the program's
+// language; on a rejection shows Calculate's error box and puts the caret (or
 // the selection) where Calculate puts it, and returns null. reading: a
 // textbook formula's «Прочитано как: …».
 // dontCare: where the field takes a function with don't-cares, their rows.
-std::shared_ptr<const TTruthTable> ReadFunctionField(TExpressionEdit* field, bool* isVector = nullptr,
+std::shared_ptr<const TTruthTable> ReadFunctionField(TExpressionEdit* field, bool textbook, bool* isVector = nullptr,
                                                      QString* reading = nullptr,
                                                      std::vector<std::uint64_t>* dontCare = nullptr);

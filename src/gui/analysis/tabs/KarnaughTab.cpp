@@ -31,7 +31,7 @@ TMinimalForm MinimalForm(const TAnalysedFunction& function, bool clauses)
 
 }  // namespace
 
-TKarnaughTab::TKarnaughTab(QWidget* parent) : TAnalysisTab(parent)
+TKarnaughTab::TKarnaughTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(session, parent)
 {
     rbDnf = new QRadioButton(QStringLiteral("контуры минимальной ДНФ"), this);
     rbCnf = new QRadioButton(QStringLiteral("контуры минимальной КНФ"), this);

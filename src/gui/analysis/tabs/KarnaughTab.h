@@ -12,7 +12,7 @@ class TKarnaughMap;
 
 class TKarnaughTab : public TAnalysisTab {
 public:
-    explicit TKarnaughTab(QWidget* parent);
+    TKarnaughTab(TAnalysisSession& session, QWidget* parent);
 
     void ShowFunction(const TAnalysedFunctionPtr& function) override;
     // The undefined cells drawn «–», the groups of the minimal forms using them.

@@ -9,6 +9,8 @@
 #include "table/TruthTable.h"
 #include "analysis/ValueVector.h"
 
+#include "widgets/OverlineBrowser.h"
+
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -104,14 +106,16 @@ QString DualHtml(const TAnalysedFunction& function)
     QString html = QStringLiteral("<p><b>Двойственная функция</b> f*(x) = \u00ACf(\u00ACx):</p><ul>");
     // Its table only where it is shown: a copy of 8 MiB at 26 variables.
     std::optional<TTruthTable> dual;
-    if (n <= kVectorVariables || function.IsVector)
+    // A vector has no formula to dualise, nor has a textbook formula one of the program's language.
+    const bool byTable = function.IsVector || function.Textbook;
+    if (n <= kVectorVariables || byTable)
         dual.emplace(DualTable(table));
     if (n <= kVectorVariables)
         html += QStringLiteral("<li>вектор значений: %1</li>").arg(VectorOf(*dual));
     if (function.Properties.Post.In[pcS]) {
         html += QStringLiteral("<li>f* = f: функция самодвойственна</li>");
-    } else if (function.IsVector) {
-        // A vector has no formula to dualise: the dual's perfect DNF.
+    } else if (byTable) {
+        // The dual's perfect DNF.
         const TFormPreview preview = PreviewForm(
             TFormKind::Dnf, [&](TByteSink& sink) { WritePerfectForm(*dual, TFormKind::Dnf, TNotation::Unicode, sink); },
             kDualTerms, true);
@@ -130,9 +134,9 @@ QString DualHtml(const TAnalysedFunction& function)
 
 }  // namespace
 
-TPropertiesTab::TPropertiesTab(QWidget* parent) : TAnalysisTab(parent)
+TPropertiesTab::TPropertiesTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(session, parent)
 {
-    Text = new QTextBrowser(this);
+    Text = new TOverlineBrowser(this);
     Text->setObjectName(QStringLiteral("PropertiesText"));
     Text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setFocusProxy(Text);

@@ -9,7 +9,7 @@ class QTextBrowser;
 
 class TPropertiesTab : public TAnalysisTab {
 public:
-    explicit TPropertiesTab(QWidget* parent);
+    TPropertiesTab(TAnalysisSession& session, QWidget* parent);
 
     void ShowFunction(const TAnalysedFunctionPtr& function) override;
 

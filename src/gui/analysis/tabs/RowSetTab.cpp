@@ -1,6 +1,6 @@
 #include "analysis/tabs/RowSetTab.h"
 
-#include "analysis/AnalysisWindow.h"
+#include "analysis/model/AnalysisSession.h"
 #include "widgets/FieldEdit.h"
 #include "analysis/tabs/FunctionField.h"
 #include "widgets/MessageBoxes.h"
@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 
-TRowSetTab::TRowSetTab(QWidget* parent) : TAnalysisTab(parent)
+TRowSetTab::TRowSetTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(session, parent)
 {
     rbTrue = new QRadioButton(QStringLiteral("где f = 1"), this);
     rbFalse = new QRadioButton(QStringLiteral("где f = 0"), this);
@@ -90,8 +90,7 @@ void TRowSetTab::ShowFunction(const TAnalysedFunctionPtr& function)
     if (!text.isEmpty()) {
         // A filter kept from the previous function is applied only where it
         // still fits; else it goes, with a word, and never with a box unasked.
-        const auto* analysis = dynamic_cast<const TAnalysisWindow*>(window());
-        const TFieldFunction read = ReadFunction(text, analysis && analysis->TextbookSyntax());
+        const TFieldFunction read = ReadFunction(text, Session().Textbook());
         const bool byLetters = read.Table && function->Table->NamedByLetters() && read.Table->NamedByLetters();
         const qsizetype foreign = byLetters ? ForeignLetter(text, function->Table->VariableLetters()) : -1;
         const bool fits = read.Table && foreign < 0 && FitsFunction(*read.Table);
@@ -121,7 +120,7 @@ void TRowSetTab::ApplyFilter()
     // A filter that fails leaves no earlier filter's rows behind.
     FFilter.reset();
     Refill();
-    const std::shared_ptr<const TTruthTable> filter = ReadFunctionField(edFilter);
+    const std::shared_ptr<const TTruthTable> filter = ReadFunctionField(edFilter, Session().Textbook());
     if (!filter)
         return;
     if (!FitsFunction(*filter)) {

@@ -18,7 +18,7 @@ class TTruthTable;
 
 class TRowSetTab : public TAnalysisTab {
 public:
-    explicit TRowSetTab(QWidget* parent);
+    TRowSetTab(TAnalysisSession& session, QWidget* parent);
 
     void ShowFunction(const TAnalysedFunctionPtr& function) override;
     // Reads the filter field (Enter or the button); an empty field shows every row.

@@ -1,5 +1,7 @@
 #include "analysis/tabs/SolutionTab.h"
 
+#include "analysis/model/AnalysisSession.h"
+
 #include "text/Utf8Text.h"
 
 #include "report/AnalysisReport.h"
@@ -26,6 +28,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include "widgets/OverlineBrowser.h"
+
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -47,7 +51,7 @@ TSolutionTopic TopicAt(int index) { return static_cast<TSolutionTopic>(index); }
 
 }  // namespace
 
-TSolutionTab::TSolutionTab(QWidget* parent) : TAnalysisTab(parent)
+TSolutionTab::TSolutionTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(session, parent)
 {
     auto* topicLabel = new QLabel(QStringLiteral("&Тема:"), this);
     cbTopic = new QComboBox(this);
@@ -60,11 +64,17 @@ TSolutionTab::TSolutionTab(QWidget* parent) : TAnalysisTab(parent)
     edOthers = new QLineEdit(this);
     edOthers->setObjectName(QStringLiteral("edSolutionOthers"));
     edOthers->setMaxLength(std::numeric_limits<int>::max());
-    edOthers->setValidator(new TUpperCaseValidator(edOthers));
+    // Capitals in the program's language only, as every field of the window.
+    const auto capitals = [this](bool textbook) {
+        edOthers->setValidator(textbook ? nullptr : FCapitals);
+    };
+    FCapitals = new TUpperCaseValidator(edOthers);
+    capitals(Session().Textbook());
+    connect(&Session(), &TAnalysisSession::SyntaxChanged, this, capitals);
     lblOthers->setBuddy(edOthers);
     btnSolve = new QPushButton(QStringLiteral("Решить"), this);
 
-    Text = new QTextBrowser(this);
+    Text = new TOverlineBrowser(this);
     Text->setObjectName(QStringLiteral("SolutionText"));
     Text->setOpenLinks(false);
     btnCopy = new QPushButton(QStringLiteral("Копировать"), this);
@@ -161,7 +171,7 @@ void TSolutionTab::Solve()
             offset += static_cast<int>(part.size()) + 1;
             if (part.trimmed().isEmpty())
                 continue;
-            const TFieldFunction read = ReadFunction(part);
+            const TFieldFunction read = ReadFunction(part, Session().Textbook());
             if (!read.Table) {
                 edOthers->setFocus();
                 if (read.SelLength > 0) {

@@ -15,10 +15,11 @@ class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QTextBrowser;
+class QValidator;
 
 class TSolutionTab : public TAnalysisTab {
 public:
-    explicit TSolutionTab(QWidget* parent);
+    TSolutionTab(TAnalysisSession& session, QWidget* parent);
 
     void ShowFunction(const TAnalysedFunctionPtr& function) override;
     // The minimisation takes the don't-cares; the other topics and the
@@ -58,6 +59,7 @@ private:
     void SetButtons(bool ready);
 
     TAnalysedFunctionPtr FFunction;
+    QValidator* FCapitals;
     std::vector<TSolution> FSolutions;
     QString FTitle;
     int FGeneration = 0;  // a late result of an earlier request is dropped

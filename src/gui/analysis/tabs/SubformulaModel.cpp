@@ -17,8 +17,9 @@ void TSubformulaModel::SetTable(std::shared_ptr<const TTruthTable> table, std::s
     FRows = FColumns ? std::make_unique<TSubformulaRows>(*FColumns) : nullptr;
     FHeaders.clear();
     if (FTable) {
-        for (char letter : FTable->VariableLetters())
-            FHeaders << QString(QLatin1Char(letter));
+        // The variables' own names: the textbook notation's x₁ as well as A.
+        for (const std::string& name : FTable->VariableNames())
+            FHeaders << FromUtf8(name);
         if (FColumns)
             for (std::size_t k = 0; k < FColumns->ColumnCount(); ++k)
                 FHeaders << FromUtf8(FColumns->Header(k));
