@@ -390,8 +390,10 @@ std::vector<TSolution> TAnalysisWindow::ReportContents() const
     if (!FSession->Function())
         return {};
     // A tab not shown since the function came still shows the previous function's.
-    return AnalysisReport(*FSession->Function(), FOutdated.contains(Forms) ? nullptr : Forms,
-                          FOutdated.contains(Solution) ? nullptr : Solution);
+    const bool formsShown = !FOutdated.contains(Forms), solutionShown = !FOutdated.contains(Solution);
+    const TShownForms forms = formsShown ? Forms->Shown() : TShownForms{};
+    return AnalysisReport(*FSession->Function(), formsShown ? &forms : nullptr,
+                          solutionShown ? &Solution->Solutions() : nullptr);
 }
 
 void TAnalysisWindow::Report()

@@ -1,19 +1,14 @@
 #include "report/AnalysisReport.h"
 
+#include "text/PrintableDocument.h"
 #include "text/Utf8Text.h"
 
 #include "analysis/model/AnalysedFunction.h"
-#include "analysis/tabs/forms/FormList.h"
-#include "analysis/tabs/forms/FormPanel.h"
-#include "analysis/tabs/FormsTab.h"
-#include "analysis/tabs/SolutionTab.h"
 #include "minimise/SearchControl.h"
 #include "solutions/Report.h"
 #include "solutions/SolutionWriter.h"
 
 #include <QFileInfo>
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QImage>
 #include <QPainter>
@@ -21,7 +16,6 @@
 #include <QSvgRenderer>
 #include <QUrl>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 
 #include <algorithm>
 #include <chrono>
@@ -40,28 +34,10 @@ constexpr std::chrono::seconds kMapSearchTime{10};
 
 const char* const kReportTitle = "Отчёт: анализ функции";
 
-// QTextDocument::print's page: 2 cm margins in units of 96 dpi, which the
-// layout scales to the printer's resolution.
-constexpr qreal kSourceDpi = 96;
-constexpr qreal kPageMargin = 2 / 2.54 * kSourceDpi;
 // Characters laid out between two looks at Stop.
 constexpr int kLayoutStep = 1000;
 
-// Under a minimal form: its list of every minimal (or тупиковая) form, as shown.
-void AddFormList(TSolutionStep& step, const TFormList* list)
-{
-    if (!list || list->lblCount->text().isEmpty())
-        return;
-    step.Paragraph(TRich(Utf8(list->lblCount->text())));
-    if (list->lblNote->isVisibleTo(list) && !list->lblNote->text().isEmpty())
-        step.Paragraph(TRich(Utf8(list->lblNote->text())));
-    const QString forms = list->Text->toPlainText();
-    if (!forms.isEmpty())
-        for (const QString& form : forms.split(QLatin1Char('\n')))
-            step.Paragraph(TRich().Code(Utf8(form)));
-}
-
-TSolution Forms(const TFormsTab* shown)
+TSolution Forms(const TShownForms* shown)
 {
     TSolution forms;
     forms.Title = "Формы";
@@ -69,18 +45,19 @@ TSolution Forms(const TFormsTab* shown)
         forms.Step("Формы не вычислены").Paragraph(TRich("Откройте вкладку «Формы», чтобы вычислить их."));
         return forms;
     }
-    const TFormsTab& tab = *shown;
-    for (const TFormPanel* panel : {tab.Pdnf, tab.Pcnf, tab.Anf, tab.Primes, tab.Mdnf, tab.Mcnf}) {
-        const QString title = QTextDocumentFragment::fromHtml(panel->lblTitle->text()).toPlainText();
-        const QString text = panel->Text->toPlainText(), note = panel->lblNote->text();
-        if (title.isEmpty() && text.isEmpty() && note.isEmpty())
+    for (const TShownForm& form : *shown) {
+        TSolutionStep& step = forms.Step(Utf8(form.Title));
+        if (!form.Text.isEmpty())
+            step.Paragraph(TRich().Code(Utf8(form.Text)));
+        if (!form.Note.isEmpty())
+            step.Paragraph(TRich(Utf8(form.Note)));
+        if (form.ListCount.isEmpty())
             continue;
-        TSolutionStep& step = forms.Step(Utf8(title));
-        if (!text.isEmpty())
-            step.Paragraph(TRich().Code(Utf8(text)));
-        if (!note.isEmpty())
-            step.Paragraph(TRich(Utf8(note)));
-        AddFormList(step, panel == tab.Mdnf ? tab.MdnfList : panel == tab.Mcnf ? tab.McnfList : nullptr);
+        step.Paragraph(TRich(Utf8(form.ListCount)));
+        if (!form.ListNote.isEmpty())
+            step.Paragraph(TRich(Utf8(form.ListNote)));
+        for (const QString& line : form.List)
+            step.Paragraph(TRich().Code(Utf8(line)));
     }
     return forms;
 }
@@ -98,8 +75,8 @@ TSolution DefinedOnlyProperties()
 
 }  // namespace
 
-std::vector<TSolution> AnalysisReport(const TAnalysedFunction& function, const TFormsTab* forms,
-                                      const TSolutionTab* solution)
+std::vector<TSolution> AnalysisReport(const TAnalysedFunction& function, const TShownForms* forms,
+                                      const std::vector<TSolution>* solution)
 {
     const TStepFunction subject{function.Table, Utf8(function.Source), function.DontCare};
     std::vector<TSolution> report{function.HasDontCares() ? DefinedOnlyProperties() : PropertiesReport(subject),
@@ -107,14 +84,14 @@ std::vector<TSolution> AnalysisReport(const TAnalysedFunction& function, const T
     TSearchControl control;
     control.Deadline = TSearchControl::TClock::now() + kMapSearchTime;
     report.push_back(KarnaughReport(subject, control));
-    if (!solution || solution->Solutions().empty()) {
+    if (!solution || solution->empty()) {
         TSolution none;
         none.Title = "Решение";
         none.Step("Решение не построено")
             .Paragraph(TRich("Выберите тему на вкладке «Решение», чтобы отчёт показал её решение по шагам."));
         report.push_back(std::move(none));
     } else {
-        for (const TSolution& s : solution->Solutions())
+        for (const TSolution& s : *solution)
             report.push_back(s);
     }
     return report;
@@ -126,49 +103,6 @@ std::string AnalysisReportText(const std::vector<TSolution>& report, bool latex)
                           kReportTitle);
 }
 
-std::unique_ptr<QTextDocument> PrintableDocument(const std::string& html, QPaintDevice* device)
-{
-    auto document = std::make_unique<QTextDocument>();
-    if (device) {
-        // Laid out once, at the printer's resolution, as QTextDocument::print lays out its copy.
-        document->documentLayout()->setPaintDevice(device);
-        document->setPageSize(QSizeF(device->width(), device->height()));
-        QTextFrameFormat frame = document->rootFrame()->frameFormat();
-        frame.setMargin(kPageMargin);
-        document->rootFrame()->setFrameFormat(frame);
-    }
-    std::string rich;
-    rich.reserve(html.size());
-    std::size_t from = 0;
-    for (int n = 1;; ++n) {
-        const std::size_t start = html.find("<svg", from);
-        const std::size_t end = start == std::string::npos ? start : html.find("</svg>", start);
-        if (end == std::string::npos)
-            break;
-        const std::size_t after = end + 6;
-        rich.append(html, from, start - from);
-        QSvgRenderer drawing(QByteArray(html.data() + start, static_cast<qsizetype>(after - start)));
-        const QSize size = drawing.defaultSize();
-        if (drawing.isValid() && !size.isEmpty()) {
-            // Drawn at three times its size, so that the print stays sharp.
-            QImage image(size * 3, QImage::Format_ARGB32);
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            drawing.render(&painter);
-            painter.end();
-            const QString name = QStringLiteral("kestravin-drawing:%1").arg(n);
-            document->addResource(QTextDocument::ImageResource, QUrl(name), image);
-            rich += Utf8(QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\">")
-                             .arg(name)
-                             .arg(size.width())
-                             .arg(size.height()));
-        }
-        from = after;
-    }
-    rich.append(html, from, std::string::npos);
-    document->setHtml(FromUtf8(rich));
-    return document;
-}
 
 namespace {
 
@@ -199,9 +133,9 @@ TReportEnd PrintPages(QTextDocument& document, QPrinter& printer, TReportProgres
     if (progress.Stop.load())
         return TReportEnd::Stopped;
     const int pages = document.pageCount();
-    const qreal scaleX = printer.logicalDpiX() / kSourceDpi, scaleY = printer.logicalDpiY() / kSourceDpi;
-    const QPointF numberAt(body.width() - kPageMargin * scaleX,
-                           body.height() - kPageMargin * scaleY + QFontMetrics(document.defaultFont(), &printer).ascent() +
+    const qreal scaleX = printer.logicalDpiX() / kPrintSourceDpi, scaleY = printer.logicalDpiY() / kPrintSourceDpi;
+    const QPointF numberAt(body.width() - kPrintPageMargin * scaleX,
+                           body.height() - kPrintPageMargin * scaleY + QFontMetrics(document.defaultFont(), &printer).ascent() +
                                5 * printer.logicalDpiY() / 72.0);
     for (int page = 0; page < pages; ++page) {
         if (progress.Stop.load())

@@ -3,7 +3,9 @@
 // steps of the topic chosen on «Решение», as one document.
 #pragma once
 
+#include "analysis/model/ShownForms.h"
 #include "solutions/SolutionDocument.h"
+#include "text/PrintableDocument.h"
 
 #include <QString>
 
@@ -15,15 +17,14 @@
 class QPaintDevice;
 class QPrinter;
 class QTextDocument;
-class TFormsTab;
-class TSolutionTab;
 struct TAnalysedFunction;
 
 // The forms' texts are the panels' own; nothing of «Формы» is computed again.
-// forms, solution: null while the tab has not yet been shown this function
-// (it still shows the previous one's), and the report says so.
-std::vector<TSolution> AnalysisReport(const TAnalysedFunction& function, const TFormsTab* forms,
-                                      const TSolutionTab* solution);
+// forms, solution (the topic's working «Решение» shows): null while the tab
+// has not yet been shown this function (it still shows the previous one's),
+// and the report says so.
+std::vector<TSolution> AnalysisReport(const TAnalysedFunction& function, const TShownForms* forms,
+                                      const std::vector<TSolution>* solution);
 // HTML, LaTeX: the whole document.
 std::string AnalysisReportText(const std::vector<TSolution>& report, bool latex);
 // Between the GUI thread and a report written off it: Stop ends the writing
@@ -40,8 +41,3 @@ enum class TReportEnd { Written, Failed, Stopped };
 TReportEnd SaveAnalysisReport(const std::vector<TSolution>& report, const QString& path, TReportProgress& progress);
 // A stopped print is aborted (QPrinter::abort).
 TReportEnd PrintAnalysisReport(const std::vector<TSolution>& report, QPrinter& printer, TReportProgress& progress);
-
-// A writer's HTML as Qt's rich text, which draws no SVG: each drawing becomes
-// an image rendered from it, so that printing and PDF keep the map. device:
-// the printer it is to be laid out for, when known.
-std::unique_ptr<QTextDocument> PrintableDocument(const std::string& html, QPaintDevice* device = nullptr);

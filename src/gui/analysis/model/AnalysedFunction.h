@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+class TSearchControl;
 class TTruthTable;
+struct TMinimalForm;
 
 struct TAnalysedFunction {
     std::shared_ptr<const TTruthTable> Table;
@@ -34,3 +36,7 @@ using TAnalysedFunctionPtr = std::shared_ptr<const TAnalysedFunction>;
 // dontCare: as TAnalysedFunction::DontCare (kept only when a bit is set).
 TAnalysedFunctionPtr AnalyseTable(std::shared_ptr<const TTruthTable> table, bool isVector, const QString& source,
                                   bool textbook, std::vector<std::uint64_t> dontCare = {});
+
+// The minimal DNF (dnf) or CNF of function, with its don't-cares where it has
+// any: the one dispatch every reader of a minimal form goes through.
+TMinimalForm MinimalForm(const TAnalysedFunction& function, bool dnf, const TSearchControl& control);

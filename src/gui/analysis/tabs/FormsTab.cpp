@@ -1,5 +1,7 @@
 #include "analysis/tabs/FormsTab.h"
 
+#include "analysis/model/AnalysisSession.h"
+
 #include "minimise/AbbreviatedDnf.h"
 #include "minimise/CubeRows.h"
 #include "jobs/BackgroundJob.h"
@@ -15,7 +17,9 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -93,16 +97,6 @@ TFormPanel::TWriter TermsWriter(TFormKind kind, std::vector<TCube> terms, std::v
     };
 }
 
-// A function with don't-cares (dontCare not empty): the searches take them.
-TMinimalForm SearchMinimalForm(bool dnf, const TTruthTable& table, const std::vector<std::uint64_t>& dontCare,
-                               const TSearchControl& control)
-{
-    if (dontCare.empty())
-        return dnf ? MinimalDnf(table, control) : MinimalCnf(table, control);
-    return dnf ? MinimalDnf(table.ResultWords(), dontCare, table.VariableCount(), control)
-               : MinimalCnf(table.ResultWords(), dontCare, table.VariableCount(), control);
-}
-
 // The primes counted: of f, or of f ∨ d those holding a defined true row (as
 // WriteAbbreviatedDnf writes them).
 void CountPrimes(const TTruthTable& table, const std::vector<std::uint64_t>& dontCare,
@@ -144,6 +138,11 @@ TFormsTab::TFormsTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(
     cbNotation->addItem(QStringLiteral("Unicode (\u00ACAB \u2228 C)"), int(TNotation::Unicode));
     cbNotation->addItem(QStringLiteral("LaTeX (\\overline{A}B \\lor C)"), int(TNotation::Latex));
     notationLabel->setBuddy(cbNotation);
+    cbNotation->setCurrentIndex(cbNotation->findData(int(Session().CopyNotation())));
+    connect(cbNotation, &QComboBox::currentIndexChanged, this,
+            [this] { Session().SetCopyNotation(static_cast<TNotation>(cbNotation->currentData().toInt())); });
+    connect(&Session(), &TAnalysisSession::CopyNotationChanged, this,
+            [this](TNotation notation) { cbNotation->setCurrentIndex(cbNotation->findData(int(notation))); });
 
     const auto notation = [this] { return Notation(); };
     auto* body = new QWidget;
@@ -222,10 +221,31 @@ void TFormsTab::StopFormLists(const QString& note)
         list->SetUnavailable(note);
 }
 
-TNotation TFormsTab::Notation() const
+TShownForms TFormsTab::Shown() const
 {
-    return static_cast<TNotation>(cbNotation->currentData().toInt());
+    TShownForms shown;
+    for (const TFormPanel* panel : {Pdnf, Pcnf, Anf, Primes, Mdnf, Mcnf}) {
+        TShownForm form;
+        form.Title = QTextDocumentFragment::fromHtml(panel->lblTitle->text()).toPlainText();
+        form.Text = panel->Text->toPlainText();
+        form.Note = panel->lblNote->text();
+        if (form.Title.isEmpty() && form.Text.isEmpty() && form.Note.isEmpty())
+            continue;
+        const TFormList* list = panel == Mdnf ? MdnfList : panel == Mcnf ? McnfList : nullptr;
+        if (list && !list->lblCount->text().isEmpty()) {
+            form.ListCount = list->lblCount->text();
+            if (list->lblNote->isVisibleTo(list))
+                form.ListNote = list->lblNote->text();
+            const QString forms = list->Text->toPlainText();
+            if (!forms.isEmpty())
+                form.List = forms.split(QLatin1Char('\n'));
+        }
+        shown.push_back(std::move(form));
+    }
+    return shown;
 }
+
+TNotation TFormsTab::Notation() const { return Session().CopyNotation(); }
 
 void TFormsTab::ShowFunction(const TAnalysedFunctionPtr& function)
 {
@@ -296,11 +316,12 @@ void TFormsTab::StartSearch(int stage)
     panel->SetSearching(QStringLiteral("идёт поиск\u2026"), [state] { state->StopStage.store(true); });
     FProgressTimer->start();
 
+    const TAnalysedFunctionPtr function = FFunction;
     const std::shared_ptr<const TTruthTable> table = FFunction->Table;
     const std::vector<std::uint64_t> dontCare = FFunction->DontCare;
     RunInBackground<TSearchOutcome>(
         this,
-        [state, stage, table, dontCare] {
+        [state, stage, function, table, dontCare] {
             TSearchOutcome outcome;
             TSearchControl control;
             control.Cancel = &state->CancelStage;
@@ -327,7 +348,7 @@ void TFormsTab::StartSearch(int stage)
                     }, control);
                     outcome.Primes = count;
                 } else {
-                    outcome.Form = SearchMinimalForm(stage == stMdnf, *table, dontCare, control);
+                    outcome.Form = MinimalForm(*function, stage == stMdnf, control);
                     // A search that answers a Cancel with its best form so far.
                     outcome.CancelledWithForm = state->StopStage.load() && !outcome.Form.Proven;
                 }

@@ -17,20 +17,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
-// With the function's don't-cares, where it has any.
-TMinimalForm MinimalForm(const TAnalysedFunction& function, bool clauses)
-{
-    const TTruthTable& table = *function.Table;
-    if (!function.HasDontCares())
-        return clauses ? MinimalCnf(table, TSearchControl()) : MinimalDnf(table, TSearchControl());
-    return clauses ? MinimalCnf(table.ResultWords(), function.DontCare, table.VariableCount(), TSearchControl())
-                   : MinimalDnf(table.ResultWords(), function.DontCare, table.VariableCount(), TSearchControl());
-}
-
-}  // namespace
-
 TKarnaughTab::TKarnaughTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(session, parent)
 {
     rbDnf = new QRadioButton(QStringLiteral("контуры минимальной ДНФ"), this);
@@ -94,7 +80,7 @@ void TKarnaughTab::Redraw()
     // Six variables minimise in well under a millisecond: on the spot.
     const bool clauses = rbCnf->isChecked();
     const TTruthTable& table = *FFunction->Table;
-    const TMinimalForm form = MinimalForm(*FFunction, clauses);
+    const TMinimalForm form = MinimalForm(*FFunction, !clauses, TSearchControl());
     const TFormKind kind = clauses ? TFormKind::Cnf : TFormKind::Dnf;
     std::string text;
     TStringSink sink(text);

@@ -4,7 +4,7 @@
 
 #include "text/Utf8Text.h"
 
-#include "report/AnalysisReport.h"
+#include "text/PrintableDocument.h"
 #include "jobs/BackgroundJob.h"
 #include "analysis/tabs/FunctionField.h"
 #include "widgets/MessageBoxes.h"
