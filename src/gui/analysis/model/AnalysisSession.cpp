@@ -1,5 +1,6 @@
 #include "analysis/model/AnalysisSession.h"
 
+#include "analysis/model/FormSearches.h"
 #include "text/Utf8Text.h"
 #include "analysis/TableExtension.h"
 #include "engine/BitwiseParser.h"
@@ -11,12 +12,13 @@
 #include <optional>
 #include <utility>
 
-TAnalysisSession::TAnalysisSession(QObject* parent) : QObject(parent) {}
+TAnalysisSession::TAnalysisSession(QObject* parent) : QObject(parent), FSearches(new TFormSearches(this)) {}
 
 TAnalysisSession::~TAnalysisSession() = default;
 
 void TAnalysisSession::SetFunction(TAnalysedFunctionPtr function)
 {
+    FSearches->Stop();
     FFunction = std::move(function);
     FStale = false;
     emit FunctionChanged();
@@ -24,6 +26,7 @@ void TAnalysisSession::SetFunction(TAnalysedFunctionPtr function)
 
 void TAnalysisSession::ClearFunction()
 {
+    FSearches->Stop();
     FFunction.reset();
     FStale = false;
     emit FunctionChanged();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class TFormSearches;
 class TSubformulaColumns;
 class TTruthTable;
 
@@ -48,6 +49,10 @@ public:
     bool IsStale() const { return FStale; }
     void SetStale(bool stale);
 
+    // The long searches of the function's minimal forms and primes, shared
+    // by every reader; stopped when the function changes.
+    TFormSearches& Searches() const { return *FSearches; }
+
     // The school table's subformula columns of the function's text, in the
     // syntax it was written in; null for a function given by its values
     // (a vector, a list). Raises ESubformulaLimit past the table's limits.
@@ -64,6 +69,7 @@ signals:
 
 private:
     TAnalysedFunctionPtr FFunction;
+    TFormSearches* FSearches;
     bool FTextbook = false;
     TNotation FCopyNotation = TNotation::Kestravin;
     bool FStale = false;

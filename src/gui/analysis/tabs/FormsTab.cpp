@@ -1,16 +1,15 @@
 #include "analysis/tabs/FormsTab.h"
 
 #include "analysis/model/AnalysisSession.h"
+#include "analysis/model/FormSearches.h"
 
 #include "minimise/AbbreviatedDnf.h"
-#include "minimise/CubeRows.h"
 #include "jobs/BackgroundJob.h"
 #include "analysis/tabs/forms/FormList.h"
 #include "analysis/tabs/forms/FormPanel.h"
 #include "minimise/Minimizer.h"
 #include "analysis/PerfectForms.h"
 #include "analysis/RussianNumber.h"
-#include "minimise/PrimeImplicants.h"
 #include "table/TruthTable.h"
 #include "analysis/Zhegalkin.h"
 
@@ -23,43 +22,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <mutex>
-
-// Shared by the GUI thread and the one search running at a time.
-struct TSearchState {
-    // Set when the function changes or the window goes: ends the search and
-    // any writer of the primes (a preview, a Copy, a Save) at once.
-    std::atomic<bool> Stop{false};
-    // The running search's own flag: set with Stop, where nothing is to be shown.
-    std::atomic<bool> CancelStage{false};
-    // The user's Cancel of the running search: it ends as at its deadline,
-    // with the best form found so far.
-    std::atomic<bool> StopStage{false};
-
-    void StopAll()
-    {
-        Stop.store(true);
-        CancelStage.store(true);
-    }
-    std::mutex Lock;
-    int Stage = -1;  // 0 minimal DNF, 1 minimal CNF, 2 the primes; -1 none running
-    TSearchControl::TClock::time_point Started;
-    TSearchProgress Progress;
-};
 
 namespace {
 
-enum { stMdnf, stMcnf, stPrimes, stDone };
-
-struct TSearchOutcome {
-    bool Cancelled = false;  // and no form to show
-    bool CancelledWithForm = false;  // the user's Cancel, and the search gave its best form so far
-    bool PrimesCancelled = false;  // the user's Cancel ended the count of the primes
-    TMinimalForm Form;
-    std::uint64_t Primes = 0;
-    bool AllPrimes = true;  // false: the count stopped at the time limit
-    QString Error;
-};
+enum { stMdnf = TFormSearches::stMdnf, stMcnf = TFormSearches::stMcnf, stPrimes = TFormSearches::stPrimes, stDone = TFormSearches::stDone };
 
 // Polled by the primes' count and by a primes' writer.
 class TStopControl : public TSearchControl {
@@ -95,27 +61,6 @@ TFormPanel::TWriter TermsWriter(TFormKind kind, std::vector<TCube> terms, std::v
             writer.Term(term);
         writer.Finish();
     };
-}
-
-// The primes counted: of f, or of f ∨ d those holding a defined true row (as
-// WriteAbbreviatedDnf writes them).
-void CountPrimes(const TTruthTable& table, const std::vector<std::uint64_t>& dontCare,
-                 const std::function<bool(const TCube&)>& visit, const TSearchControl& control)
-{
-    if (dontCare.empty()) {
-        ForEachPrime(table.ResultWords(), table.VariableCount(), -1, visit, &control);
-        return;
-    }
-    const int n = table.VariableCount();
-    const std::vector<std::uint64_t>& words = table.ResultWords();
-    const std::uint64_t used = n >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1u << n)) - 1;
-    std::vector<std::uint64_t> upper(words.size()), outside(words.size());
-    for (std::size_t w = 0; w < words.size(); ++w) {
-        upper[w] = (words[w] | dontCare[w]) & used;
-        outside[w] = ~(words[w] & ~dontCare[w]) & used;
-    }
-    ForEachPrime(upper, n, -1, [&](const TCube& prime) { return CubeInside(outside, n, prime) || visit(prime); },
-                 &control);
 }
 
 void WritePrimes(const TTruthTable& table, const std::vector<std::uint64_t>& dontCare, TNotation notation,
@@ -176,19 +121,15 @@ TFormsTab::TFormsTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(
     FProgressTimer = new QTimer(this);
     FProgressTimer->setInterval(100);
     connect(FProgressTimer, &QTimer::timeout, this, &TFormsTab::ShowProgress);
+    connect(&Session().Searches(), &TFormSearches::StageStarted, this, &TFormsTab::ShowSearching);
+    connect(&Session().Searches(), &TFormSearches::StageEnded, this, &TFormsTab::ShowOutcome);
 }
 
-TFormsTab::~TFormsTab()
-{
-    if (FSearch)
-        FSearch->StopAll();
-}
+TFormsTab::~TFormsTab() = default;
 
 void TFormsTab::StopSearches()
 {
-    if (FSearch)
-        FSearch->StopAll();
-    FSearch.reset();
+    Session().Searches().Stop();
     FProgressTimer->stop();
     StopFormLists(QString());
 }
@@ -287,144 +228,94 @@ void TFormsTab::MarkConstant(TFormPanel* panel) const
 
 void TFormsTab::StartMinimisation()
 {
-    if (FSearch)
-        FSearch->StopAll();
-    FSearch = std::make_shared<TSearchState>();
     const QString waiting = QStringLiteral("ждёт своей очереди");
     for (TFormPanel* panel : {Primes, Mdnf, Mcnf})
         panel->SetSearching(waiting, nullptr);
     StopFormLists(QStringLiteral("список форм — после поиска минимальной формы"));
-    StartSearch(stMdnf);
+    // Searches another reader began for this function go on; what they found is shown at once.
+    TFormSearches& searches = Session().Searches();
+    searches.Start(FFunction);
+    for (int stage = stMdnf; stage < stDone; ++stage)
+        if (searches.Ended(stage))
+            ShowOutcome(stage);
+    const int running = searches.Running();
+    if (running >= 0)
+        ShowSearching(running);
 }
 
-void TFormsTab::StartSearch(int stage)
+void TFormsTab::ShowSearching(int stage)
 {
-    const std::shared_ptr<TSearchState> state = FSearch;
-    if (stage == stDone) {
-        FProgressTimer->stop();
+    if (Session().Searches().Function() != FFunction || !FFunction)
         return;
-    }
     TFormPanel* panel = stage == stMdnf ? Mdnf : stage == stMcnf ? Mcnf : Primes;
-    {
-        std::lock_guard<std::mutex> lock(state->Lock);
-        state->Stage = stage;
-        state->Started = TSearchControl::TClock::now();
-        state->Progress = TSearchProgress{};
-    }
-    state->CancelStage.store(false);
-    state->StopStage.store(false);
-    panel->SetSearching(QStringLiteral("идёт поиск\u2026"), [state] { state->StopStage.store(true); });
+    TFormSearches* searches = &Session().Searches();
+    panel->SetSearching(QStringLiteral("идёт поиск\u2026"), [searches] { searches->StopCurrent(); });
     FProgressTimer->start();
+}
 
-    const TAnalysedFunctionPtr function = FFunction;
+void TFormsTab::ShowOutcome(int stage)
+{
+    const TFormSearches& searches = Session().Searches();
+    if (searches.Function() != FFunction || !FFunction)
+        return;
+    if (searches.Running() < 0)
+        FProgressTimer->stop();
+    const TSearchOutcome& outcome = searches.Outcome(stage);
+    TFormPanel* panel = stage == stMdnf ? Mdnf : stage == stMcnf ? Mcnf : Primes;
     const std::shared_ptr<const TTruthTable> table = FFunction->Table;
-    const std::vector<std::uint64_t> dontCare = FFunction->DontCare;
-    RunInBackground<TSearchOutcome>(
-        this,
-        [state, stage, function, table, dontCare] {
-            TSearchOutcome outcome;
-            TSearchControl control;
-            control.Cancel = &state->CancelStage;
-            control.Stop = &state->StopStage;
-            control.Deadline = state->Started + std::chrono::seconds(TimeLimitSeconds);
-            control.Progress = [&](const TSearchProgress& progress) {
-                std::lock_guard<std::mutex> lock(state->Lock);
-                state->Progress = progress;
-            };
-            try {
-                if (stage == stPrimes) {
-                    std::uint64_t count = 0;
-                    CountPrimes(*table, dontCare, [&](const TCube&) {
-                        if (++count % 4096 == 0) {
-                            control.CheckCancel();
-                            if (control.Expired()) {
-                                outcome.AllPrimes = false;
-                                outcome.PrimesCancelled = control.Stopped();
-                                return false;
-                            }
-                            control.Report({TSearchPhase::Primes, count, -1, -1});
-                        }
-                        return true;
-                    }, control);
-                    outcome.Primes = count;
-                } else {
-                    outcome.Form = MinimalForm(*function, stage == stMdnf, control);
-                    // A search that answers a Cancel with its best form so far.
-                    outcome.CancelledWithForm = state->StopStage.load() && !outcome.Form.Proven;
-                }
-            } catch (const ESearchCancelled&) {
-                outcome.Cancelled = true;
-            } catch (const std::exception& e) {
-                outcome.Error = QString::fromUtf8(e.what());
-            }
-            return outcome;
-        },
-        [this, state, stage, panel, table, dontCare](const TSearchOutcome& outcome) {
-            if (state != FSearch)
-                return;
-            if (!outcome.Error.isEmpty()) {
-                panel->SetUnavailable(QStringLiteral("поиск не удался: %1").arg(outcome.Error));
-                StartFormList(stage, nullptr, QString());
-            } else if (outcome.Cancelled) {
-                panel->SetUnavailable(QStringLiteral("поиск отменён"));
-                StartFormList(stage, nullptr, QString());
-            } else if (stage == stPrimes) {
-                const std::shared_ptr<TSearchState> search = state;
-                panel->SetForm(
-                    [table, search, dontCare](TNotation notation, TByteSink& sink) {
-                        const TStopControl control(search->Stop);
-                        WritePrimes(*table, dontCare, notation, sink, control);
-                    },
-                    outcome.Primes,
-                    outcome.AllPrimes         ? QString()
-                    : outcome.PrimesCancelled ? QStringLiteral("подсчёт отменён: простых импликант не менее %1")
-                                                    .arg(outcome.Primes)
-                                              : QStringLiteral("подсчёт остановлен через %1 с: простых импликант не менее %2")
-                                                    .arg(TimeLimitSeconds)
-                                                    .arg(outcome.Primes),
-                    !outcome.AllPrimes);
-                MarkConstant(panel);
-            } else {
-                const TMinimalForm& form = outcome.Form;
-                QString note =
-                    form.Proven ? QStringLiteral("минимальность доказана (литералов: %1)").arg(form.Literals)
-                                : QStringLiteral("минимальность не доказана: найдено %1, нижняя граница %2")
-                                      .arg(Literals(form.Literals))
-                                      .arg(form.LowerBound);
-                if (outcome.CancelledWithForm)
-                    note = QStringLiteral("поиск отменён, показана лучшая найденная форма; ") + note;
-                const TFormKind kind = stage == stMdnf ? TFormKind::Dnf : TFormKind::Cnf;
-                if (form.Perfect)
-                    panel->SetForm([table, kind](TNotation notation,
-                                                 TByteSink& sink) { WritePerfectForm(*table, kind, notation, sink); },
-                                   form.Literals / table->VariableCount(), note);
-                else
-                    panel->SetForm(TermsWriter(kind, form.Terms, table->VariableNames()), form.Terms.size(), note);
-                MarkConstant(panel);
-                StartFormList(stage, &form, QString());
-            }
-            StartSearch(stage + 1);
-        });
+    const std::vector<std::uint64_t>& dontCare = FFunction->DontCare;
+
+    if (!outcome.Error.isEmpty()) {
+        panel->SetUnavailable(QStringLiteral("поиск не удался: %1").arg(outcome.Error));
+        StartFormList(stage, nullptr, QString());
+    } else if (outcome.Cancelled) {
+        panel->SetUnavailable(QStringLiteral("поиск отменён"));
+        StartFormList(stage, nullptr, QString());
+    } else if (stage == stPrimes) {
+        const std::shared_ptr<TSearchState> search = Session().Searches().State();
+        panel->SetForm(
+            [table, search, dontCare](TNotation notation, TByteSink& sink) {
+                const TStopControl control(search->Stop);
+                WritePrimes(*table, dontCare, notation, sink, control);
+            },
+            outcome.Primes,
+            outcome.AllPrimes         ? QString()
+            : outcome.PrimesCancelled ? QStringLiteral("подсчёт отменён: простых импликант не менее %1")
+                                            .arg(outcome.Primes)
+                                      : QStringLiteral("подсчёт остановлен через %1 с: простых импликант не менее %2")
+                                            .arg(TimeLimitSeconds)
+                                            .arg(outcome.Primes),
+            !outcome.AllPrimes);
+        MarkConstant(panel);
+    } else {
+        const TMinimalForm& form = outcome.Form;
+        QString note =
+            form.Proven ? QStringLiteral("минимальность доказана (литералов: %1)").arg(form.Literals)
+                        : QStringLiteral("минимальность не доказана: найдено %1, нижняя граница %2")
+                              .arg(Literals(form.Literals))
+                              .arg(form.LowerBound);
+        if (outcome.CancelledWithForm)
+            note = QStringLiteral("поиск отменён, показана лучшая найденная форма; ") + note;
+        const TFormKind kind = stage == stMdnf ? TFormKind::Dnf : TFormKind::Cnf;
+        if (form.Perfect)
+            panel->SetForm([table, kind](TNotation notation,
+                                         TByteSink& sink) { WritePerfectForm(*table, kind, notation, sink); },
+                           form.Literals / table->VariableCount(), note);
+        else
+            panel->SetForm(TermsWriter(kind, form.Terms, table->VariableNames()), form.Terms.size(), note);
+        MarkConstant(panel);
+        StartFormList(stage, &form, QString());
+    }
 }
 
 void TFormsTab::ShowProgress()
 {
-    if (!FSearch)
-        return;
-    TSearchState& state = *FSearch;
-    int stage;
-    TSearchControl::TClock::time_point started;
     TSearchProgress progress;
-    {
-        std::lock_guard<std::mutex> lock(state.Lock);
-        stage = state.Stage;
-        started = state.Started;
-        progress = state.Progress;
-    }
-    if (stage < 0 || stage >= stDone)
+    double elapsed = 0;
+    const int stage = Session().Searches().Running(&progress, &elapsed);
+    if (stage < 0 || Session().Searches().Function() != FFunction)
         return;
     TFormPanel* panel = stage == stMdnf ? Mdnf : stage == stMcnf ? Mcnf : Primes;
-    const double elapsed = std::chrono::duration<double>(TSearchControl::TClock::now() - started).count();
     const int permille = std::min(1000, static_cast<int>(elapsed * 1000 / TimeLimitSeconds));
     // Past the limit the search is finishing its step, not still searching.
     const QString time = elapsed < TimeLimitSeconds

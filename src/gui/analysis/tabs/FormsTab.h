@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysis/tabs/AnalysisTab.h"
+#include "analysis/model/FormSearches.h"
 #include "analysis/model/ShownForms.h"
 #include "analysis/Notation.h"
 
@@ -14,7 +15,6 @@ class QTimer;
 class TFormList;
 class TFormPanel;
 struct TMinimalForm;
-struct TSearchState;
 
 class TFormsTab : public TAnalysisTab {
 public:
@@ -34,9 +34,9 @@ public:
     void StopSearches();
 
     // Each search (minimal DNF, then minimal CNF, then the count of the
-    // prime implicants) runs in the background under this limit; past it the
-    // best answer found is shown, labelled as not proven.
-    static constexpr int TimeLimitSeconds = 10;
+    // prime implicants) runs in the session's background under this limit;
+    // past it the best answer found is shown, labelled as not proven.
+    static constexpr int TimeLimitSeconds = TFormSearches::TimeLimitSeconds;
 
     QComboBox* cbNotation;
     TFormPanel* Pdnf;
@@ -55,15 +55,14 @@ private:
     void StartFormList(int stage, const TMinimalForm* minimum, const QString& none);
     void StopFormLists(const QString& note);
     void StartMinimisation();
-    void StartSearch(int stage);
+    // The session's searches: one started, one ended.
+    void ShowSearching(int stage);
+    void ShowOutcome(int stage);
     void ShowProgress();
     void ShowUndefinedPerfectForms();
     // A constant's forms are named by the constant, not by their terms.
     void MarkConstant(TFormPanel* panel) const;
 
     TAnalysedFunctionPtr FFunction;
-    // The searches of the current function; replaced, and the old ones told
-    // to stop, when the function changes.
-    std::shared_ptr<TSearchState> FSearch;
     QTimer* FProgressTimer;
 };
