@@ -251,7 +251,8 @@ private slots:
         QCOMPARE(window->Function()->DontCare, kDontCare);
         window->Tabs->setCurrentWidget(window->Forms);
         WaitIdle(window->Forms->Mdnf);
-        QCOMPARE(window->Forms->Mdnf->Text->toPlainText(), QStringLiteral("\u00ACx\u2081\u00ACx\u2082 \u2228 x\u2083x\u2084"));
+        // Each negated name under its own bar, as the textbook writes x̄₁x̄₂.
+        QCOMPARE(window->Forms->Mdnf->Text->toPlainText(), QStringLiteral("x\u0304\u2081x\u0304\u2082 \u2228 x\u2083x\u2084"));
         // A list without d(…) is the fully defined function it always was.
         window->edVector->setText(QStringLiteral("Σ(1, 3)"));
         window->AnalyseVector();

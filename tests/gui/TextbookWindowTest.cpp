@@ -4,6 +4,8 @@
 // (the command line's, or the same text read in the same notation).
 #include "analysis/AnalysisWindow.h"
 #include "analysis/model/AnalysisSession.h"
+#include "analysis/model/FormSearches.h"
+#include "report/AnalysisReport.h"
 #include "widgets/ExpressionEdit.h"
 #include "widgets/StringGrid.h"
 #include "widgets/OverlineBrowser.h"
@@ -17,6 +19,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -166,6 +170,23 @@ private slots:
         others->clear();
         QTest::keyClicks(others, QStringLiteral("a"));
         QCOMPARE(others->text(), QStringLiteral("A"));
+    }
+
+    // A one-literal clause over an indexed name is the whole name, and every
+    // negated name has its bar: x₄(x̄₁ ∨ x₃), on the panel and in the report.
+    void formsOverIndexedNames()
+    {
+        TAnalysisWindow* window = OpenTextbook(QStringLiteral("x₄ ∧ (¬x₁ ∨ x₃)"));
+        QWidget* tab = ShowTab(window, QStringLiteral("Формы"));
+        const TFormSearches& searches = window->Session().Searches();
+        QTRY_VERIFY_WITH_TIMEOUT(searches.Ended(TFormSearches::stMcnf), 20000);
+        QCOMPARE(searches.Outcome(TFormSearches::stMcnf).Form.Terms.size(), std::size_t{2});
+        auto* cnf = tab->findChild<QGroupBox*>(QStringLiteral("Mcnf"))->findChild<QPlainTextEdit*>();
+        QCOMPARE(cnf->toPlainText(), QStringLiteral("x₄(x\u0304₁ ∨ x₃)"));
+        auto* dnf = tab->findChild<QGroupBox*>(QStringLiteral("Mdnf"))->findChild<QPlainTextEdit*>();
+        QCOMPARE(dnf->toPlainText(), QStringLiteral("x\u0304₁x₄ ∨ x₃x₄"));
+        const std::string html = AnalysisReportText(window->ReportContents(), false);
+        QVERIFY(QString::fromStdString(html).contains(QStringLiteral("x₄(x\u0304₁ ∨ x₃)")));
     }
 
     // Copy of «Свойства» as plain text keeps every bar, as combining macrons

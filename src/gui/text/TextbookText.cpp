@@ -41,6 +41,13 @@ QString LetterList(const QString& letters, const QString& emptyText)
     return list.join(QStringLiteral(", "));
 }
 
+namespace {
+
+// A variable's name starts with a letter: the program's A…Z, the textbook notation's x (its index follows).
+bool IsNameLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
 QString FormulaHtml(std::string_view unicode)
 {
     static constexpr std::string_view Not = "\xC2\xAC";
@@ -50,7 +57,7 @@ QString FormulaHtml(std::string_view unicode)
     while (i < unicode.size()) {
         if (unicode.compare(i, Not.size(), Not) == 0 && i + Not.size() < unicode.size()) {
             const char next = unicode[i + Not.size()];
-            if (next >= 'A' && next <= 'Z') {
+            if (IsNameLetter(next)) {
                 html += QStringLiteral("<span style=\"text-decoration:overline\">");
                 html += QLatin1Char(next);
                 html += QStringLiteral("</span>");
@@ -85,7 +92,7 @@ QString FormulaOverlined(std::string_view unicode)
         if (end == unicode.size())
             break;
         const std::size_t next = end + Not.size();
-        if (next < unicode.size() && unicode[next] >= 'A' && unicode[next] <= 'Z') {
+        if (next < unicode.size() && IsNameLetter(unicode[next])) {
             text += QLatin1Char(unicode[next]);
             text += QChar(0x0304);
             i = next + 1;

@@ -22,8 +22,9 @@ QString GroupedVector(const QString& digits);
 // Letters with commas: "A, B, C"; emptyText when there are none.
 QString LetterList(const QString& letters, const QString& emptyText);
 
-// A formula in the Unicode notation as rich text: a negated letter overlined,
-// any other ¬ kept; HTML special characters escaped.
+// A formula in the Unicode notation as rich text: a negated letter overlined
+// (a textbook name's letter, x̄₁, its index outside the bar), any other ¬
+// kept; HTML special characters escaped.
 QString FormulaHtml(std::string_view unicode);
 
 // The same as plain text: a negated letter gets a combining macron (U+0304,

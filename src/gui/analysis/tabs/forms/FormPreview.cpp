@@ -28,8 +28,10 @@ private:
     std::size_t FCap;
 };
 
-// The longest term: a clause of 26 negated letters, "¬A ∨ ¬B ∨ …", in parentheses.
-constexpr std::size_t kLongestTerm = 26 * 2 + 26 + 25 * 5 + 2 + 8;
+// The longest term: a clause of 26 negated names, "¬x₂₆ ∨ …", in parentheses.
+constexpr std::size_t kLongestTerm = 26 * (2 + 7) + 25 * 5 + 2 + 8;
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The terms of a CNF: parenthesised clauses or bare literals, side by side.
 std::vector<std::string_view> ClauseTerms(std::string_view text)
@@ -42,7 +44,10 @@ std::vector<std::string_view> ClauseTerms(std::string_view text)
             end = text.find(')', i);
             end = end == std::string_view::npos ? text.size() : end + 1;
         } else {
+            // A bare literal: ¬, a letter, and the name's index after it (x₄ is four bytes).
             end = i + (text.compare(i, 2, "\xC2\xAC") == 0 ? 3 : 1);
+            while (end < text.size() && !IsLetter(text[end]) && text[end] != '(' && text.compare(end, 2, "\xC2\xAC") != 0)
+                ++end;
         }
         terms.push_back(text.substr(i, std::min(end, text.size()) - i));
         i = end;
