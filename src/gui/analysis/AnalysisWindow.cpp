@@ -30,6 +30,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "jobs/BackgroundJob.h"
@@ -53,7 +54,16 @@ namespace {
 // Longer captions are cut: a 26-variable vector is 64 MiB.
 constexpr int kCaptionCharacters = 200;
 
-QString Caption(const TTruthTable& table, const QString& source, bool isVector)
+// A textbook text's own prefix, «f(x, y) =» or «F =», as the notation's parser takes it.
+bool HasTextbookPrefix(const QString& source)
+{
+    static const QRegularExpression prefix(
+        QStringLiteral("^\\s*(?:\\p{L}\\s*\\([^()=]*\\)|[fF])\\s*="));
+    return prefix.match(QStringView(source).left(kCaptionCharacters)).hasMatch();
+}
+
+// textbook: source is in the textbook notation; its own prefix, if any, stands instead of ours.
+QString Caption(const TTruthTable& table, const QString& source, bool isVector, bool textbook)
 {
     QStringList letters;
     for (const std::string& name : table.VariableNames())
@@ -63,6 +73,8 @@ QString Caption(const TTruthTable& table, const QString& source, bool isVector)
         text += QStringLiteral("\u2026");
     if (isVector)
         text = QStringLiteral("вектор значений ") + GroupedVector(text);
+    if (textbook && HasTextbookPrefix(source))
+        return text;
     return QStringLiteral("f(%1) = %2").arg(letters.join(QStringLiteral(", ")), text);
 }
 
@@ -266,7 +278,7 @@ void TAnalysisWindow::FollowCalculate(std::shared_ptr<const TTruthTable> table, 
     const TTruthTable& built = *table;
     // A textbook list or vector has no reading: it has no formula either.
     const bool isVector = textbook && reading.isEmpty();
-    SetFunction(AnalyseTable(std::move(table), isVector, expression, textbook), Caption(built, expression, false));
+    SetFunction(AnalyseTable(std::move(table), isVector, expression, textbook), Caption(built, expression, false, textbook), true);
     FFollowsMain = true;
     ShowNotes(expression, textbook, reading);
 }
@@ -338,17 +350,22 @@ void TAnalysisWindow::AnalyseVector()
     // A textbook list or vector is shown as typed, its prefix included.
     const bool bareVector = isVector && !TextbookSyntax();
     SetFunction(AnalyseTable(std::move(table), isVector, source, TextbookSyntax(), std::move(dontCare)),
-                Caption(read, source, bareVector));
+                Caption(read, source, bareVector, TextbookSyntax()), isVector);
     ShowNotes(source, TextbookSyntax(), reading);
 }
 
-void TAnalysisWindow::SetFunction(TAnalysedFunctionPtr function, const QString& caption)
+void TAnalysisWindow::SetFunction(TAnalysedFunctionPtr function, const QString& caption, bool showVector)
 {
     FFollowsMain = false;
     FSession->SetFunction(std::move(function));
     lblStale->hide();
+    // How an earlier report ended is not this function's; one being written still says so.
+    if (!FReport)
+        lblReportStatus->hide();
     lblFunction->SetFullText(caption);
-    ShowVector();
+    // A formula typed here stays as typed: the vector is on «Свойства».
+    if (showVector)
+        ShowVector();
     Pages->setCurrentWidget(Tabs);
     // Every page of the tab list, so that a page added there is never left out here.
     FOutdated.clear();

@@ -107,7 +107,8 @@ private:
     void ShowHelp();
     // The function's vector in the vector field, or an empty field past 10 variables.
     void ShowVector();
-    void SetFunction(TAnalysedFunctionPtr function, const QString& caption);
+    // showVector: the vector field shows the function's vector (not so after a formula typed there).
+    void SetFunction(TAnalysedFunctionPtr function, const QString& caption, bool showVector);
     void ShowNotes(const QString& expression, bool textbook, const QString& reading);
     void RefreshCurrentTab();
     void RunReport(std::function<TReportEnd(const std::vector<TSolution>&, TReportProgress&)> write, const QString& written,

@@ -21,6 +21,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include <sys/stat.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QTemporaryFile>
@@ -173,6 +175,29 @@ TReportEnd PrintAnalysisReport(const std::vector<TSolution>& report, QPrinter& p
     return end;
 }
 
+namespace {
+
+// The mode path is to have: an existing file's own, else a new file's, 0666
+// less the umask. The umask is read, not set and reset, as this runs off the
+// interface thread.
+mode_t ReportFileMode(const QByteArray& path)
+{
+    struct stat existing {};
+    if (::stat(path.constData(), &existing) == 0)
+        return existing.st_mode & 07777;
+    mode_t mask = 022;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1)
+                break;
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
 TReportEnd SaveAnalysisReport(const std::vector<TSolution>& report, const QString& path, TReportProgress& progress)
 {
     if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
@@ -188,8 +213,10 @@ TReportEnd SaveAnalysisReport(const std::vector<TSolution>& report, const QStrin
         const TReportEnd end = PrintAnalysisReport(report, printer, progress);
         if (end != TReportEnd::Written)
             return end;
-        if (QFileInfo(part.fileName()).size() == 0 ||
-            std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        // The temporary is the owner's alone; the report gets the mode a file saved there gets.
+        const QByteArray target = QFile::encodeName(path), temporary = QFile::encodeName(part.fileName());
+        if (QFileInfo(part.fileName()).size() == 0 || ::chmod(temporary.constData(), ReportFileMode(target)) != 0 ||
+            std::rename(temporary.constData(), target.constData()) != 0)
             return TReportEnd::Failed;
         part.setAutoRemove(false);
         return TReportEnd::Written;

@@ -1,0 +1,110 @@
+// The analysis window after what a user does next: a formula typed into its
+// field, a textbook text with its own prefix, a report saved and then another
+// function — what the window shows then, and the saved file as the system sees it.
+#include "analysis/AnalysisWindow.h"
+#include "analysis/model/AnalysisSession.h"
+#include "MainWindowFixture.h"
+#include "main/frmKestravinMain.h"
+#include "table/TruthTable.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/ExpressionEdit.h"
+#include "widgets/FieldEdit.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+TFieldEdit* VectorField(TAnalysisWindow* window) { return window->findChild<TFieldEdit*>(QStringLiteral("edVector")); }
+
+void Enter(TFieldEdit* field, const QString& text)
+{
+    field->setText(text);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+}  // namespace
+
+class TAnalysisWindowUseTest : public TMainWindowFixture {
+    Q_OBJECT
+
+private slots:
+    // What was typed stays; a vector typed is shown grouped, as before.
+    void theFieldKeepsAFormulaTypedIntoIt_data()
+    {
+        QTest::addColumn<bool>("textbook");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("formula") << false << QStringLiteral("A&B|C") << QStringLiteral("A&B|C");
+        QTest::newRow("textbook formula") << true << QStringLiteral("x → y") << QStringLiteral("x → y");
+        QTest::newRow("vector") << false << QStringLiteral("01101001") << QStringLiteral("(0110 1001)");
+    }
+    void theFieldKeepsAFormulaTypedIntoIt()
+    {
+        QFETCH(bool, textbook);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        TAnalysisWindow* window = Open();
+        window->SetTextbookSyntax(textbook);
+        Enter(VectorField(window), typed);
+        QVERIFY(window->Session().Function());
+        QCOMPARE(VectorField(window)->text(), shown);
+        QCOMPARE(QString(window->Session().Function()->Source).remove(QLatin1Char(' ')), QString(typed).remove(QLatin1Char(' ')));
+    }
+
+    // A textbook text that names its function and variables is shown once, not after our own f(…) =.
+    void aTextbookPrefixIsNotDoubled_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("named variables") << QStringLiteral("f(x, y, z) = x → y") << QStringLiteral("f(x, y, z) = x → y");
+        QTest::newRow("F =") << QStringLiteral("F = ¬a ∨ b") << QStringLiteral("F = ¬a ∨ b");
+        QTest::newRow("no prefix") << QStringLiteral("a ∨ b") << QStringLiteral("f(a, b) = a ∨ b");
+        QTest::newRow("a list") << QStringLiteral("f(x, y) = Σ(1, 2)") << QStringLiteral("f(x, y) = Σ(1, 2)");
+    }
+    void aTextbookPrefixIsNotDoubled()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, caption);
+        // From the main window's Calculate and from the window's own field alike.
+        W->edExpression->setText(text);
+        W->TextbookSyntax->trigger();
+        TAnalysisWindow* window = Open();
+        auto* label = window->findChild<TElidedLabel*>(QStringLiteral("lblFunction"));
+        QCOMPARE(label->toolTip(), caption);
+        Enter(VectorField(window), text);
+        QCOMPARE(label->toolTip(), caption);
+    }
+
+    // «Отчёт записан…» belongs to the function it was written for; the PDF gets a saved file's mode.
+    void aReportsEndIsItsFunctionsAndItsFileIsReadable()
+    {
+        QTemporaryDir dir;
+        TAnalysisWindow* window = OpenOn(QStringLiteral("A&B"));
+        auto* status = window->findChild<QLabel*>(QStringLiteral("lblReportStatus"));
+        const QString path = dir.filePath(QStringLiteral("отчёт.pdf"));
+        bool ended = false, saved = false;
+        window->SaveReportTo(path, [&](bool ok) { ended = true, saved = ok; });
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
+        QVERIFY(saved);
+        QVERIFY(status->isVisibleTo(window));
+        QVERIFY(status->text().startsWith(QStringLiteral("Отчёт записан")));
+
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        struct stat file {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &file), 0);
+        QCOMPARE(file.st_mode & 0777, 0666 & ~mask);
+
+        Build(QStringLiteral("A|B"));
+        QVERIFY(!status->isVisibleTo(window));
+    }
+};
+
+QTEST_MAIN(TAnalysisWindowUseTest)
+#include "AnalysisWindowUseTest.moc"
