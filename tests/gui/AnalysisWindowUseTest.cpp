@@ -11,7 +11,12 @@
 #include "widgets/FieldEdit.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QMap>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -103,6 +108,56 @@ private slots:
 
         Build(QStringLiteral("A|B"));
         QVERIFY(!status->isVisibleTo(window));
+    }
+
+    // Alt and a letter reaches one thing: on every page, no letter is two
+    // visible controls' mnemonic (the window's own, the tabs' and the page's).
+    void noMnemonicIsTwoControls()
+    {
+        TAnalysisWindow* window = OpenOn(QStringLiteral("A&B|C"));
+        auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("Tabs"));
+        const auto mnemonic = [](const QString& text) {
+            for (qsizetype i = 0; i + 1 < text.size(); ++i)
+                if (text[i] == QLatin1Char('&')) {
+                    if (text[i + 1] != QLatin1Char('&'))
+                        return text[i + 1].toLower();
+                    ++i;
+                }
+            return QChar();
+        };
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            QMap<QChar, QString> taken;
+            const auto take = [&](const QString& text) {
+                const QChar letter = mnemonic(text);
+                if (letter.isNull())
+                    return;
+                QVERIFY2(!taken.contains(letter), qPrintable(QStringLiteral("Alt+%1: «%2» and «%3»")
+                                                                 .arg(letter, taken.value(letter), text)));
+                taken.insert(letter, text);
+            };
+            for (int i = 0; i < tabs->count(); ++i)
+                take(tabs->tabText(i));
+            for (QLabel* label : window->findChildren<QLabel*>())
+                if (label->isVisibleTo(window) && label->buddy())
+                    take(label->text());
+            for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+                if (button->isVisibleTo(window))
+                    take(button->text());
+        }
+    }
+
+    // At the window's first size every tab's title is on the bar, none behind its arrows.
+    void everyTabIsInSightAtTheFirstSize()
+    {
+        TAnalysisWindow* window = OpenOn(QStringLiteral("A&B|C"));
+        window->resize(700, 600);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTabBar* bar = window->findChild<QTabWidget*>(QStringLiteral("Tabs"))->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            QVERIFY2(bar->rect().contains(bar->tabRect(i)), qPrintable(bar->tabText(i)));
+        for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+            QVERIFY(!arrow->isVisible());
     }
 };
 

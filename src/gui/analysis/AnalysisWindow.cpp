@@ -144,6 +144,10 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     TAnalysisSession& session = *FSession;
     Tabs = new QTabWidget(this);
     Tabs->setObjectName(QStringLiteral("Tabs"));
+    // Every tab in sight at a glance, none behind the bar's arrows: a narrow
+    // window shortens the longest titles instead (their tool tips keep them whole).
+    Tabs->setUsesScrollButtons(false);
+    Tabs->setElideMode(Qt::ElideRight);
     Properties = new TPropertiesTab(session, Tabs);
     Completeness = new TCompletenessTab(session, Tabs);
     Forms = new TFormsTab(session, Tabs);
@@ -160,6 +164,8 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     Solution = new TSolutionTab(session, Tabs);
     Tabs->addTab(Solution, QStringLiteral("&Решение"));
     Tabs->addTab(new TColumnsTab(session, Tabs), QStringLiteral("&Таблица"));
+    for (int i = 0; i < Tabs->count(); ++i)
+        Tabs->setTabToolTip(i, Tabs->tabText(i).remove(QLatin1Char('&')));
 
     Pages = new QStackedWidget(this);
     Pages->addWidget(lblNoFunction);

@@ -50,7 +50,7 @@ TColumnsTab::TColumnsTab(TAnalysisSession& session, QWidget* parent) : TAnalysis
     Grid->setObjectName(QStringLiteral("strgColumns"));
     FModel = new TSubformulaModel(this);
     Grid->SetModel(FModel);
-    auto* formatLabel = new QLabel(QStringLiteral("&Формат:"), this);
+    auto* formatLabel = new QLabel(QStringLiteral("Фор&мат:"), this);
     cbFormat = new QComboBox(this);
     cbFormat->setObjectName(QStringLiteral("cbColumnsFormat"));
     for (const TTableFormat format : AllTableFormats) {

@@ -23,7 +23,7 @@ QString YesNo(bool value) { return value ? QStringLiteral("да") : QStringLiter
 
 TComparisonTab::TComparisonTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(session, parent)
 {
-    auto* label = new QLabel(QStringLiteral("Вторая &функция g (выражение или вектор значений):"), this);
+    auto* label = new QLabel(QStringLiteral("Вт&орая функция g (выражение или вектор значений):"), this);
     edSecond = new TFieldEdit(this);
     edSecond->setObjectName(QStringLiteral("edSecond"));
     label->setBuddy(edSecond);

@@ -26,7 +26,7 @@ TRowSetTab::TRowSetTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTa
     lblCount->setObjectName(QStringLiteral("lblRowCount"));
     lblCount->setTextFormat(Qt::RichText);
 
-    auto* filterLabel = new QLabel(QStringLiteral("&Только где истинно и это:"), this);
+    auto* filterLabel = new QLabel(QStringLiteral("Только где истинно и &это:"), this);
     edFilter = new TFieldEdit(this);
     edFilter->setObjectName(QStringLiteral("edFilter"));
     edFilter->setPlaceholderText(QStringLiteral("выражение над переменными функции"));

@@ -53,7 +53,7 @@ TSolutionTopic TopicAt(int index) { return static_cast<TSolutionTopic>(index); }
 
 TSolutionTab::TSolutionTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(session, parent)
 {
-    auto* topicLabel = new QLabel(QStringLiteral("&Тема:"), this);
+    auto* topicLabel = new QLabel(QStringLiteral("Т&ема:"), this);
     cbTopic = new QComboBox(this);
     cbTopic->setObjectName(QStringLiteral("cbTopic"));
     for (int t = 0; t < kSolutionTopicCount; ++t)
@@ -124,7 +124,7 @@ void TSolutionTab::TopicChanged()
     const TSolutionTopic topic = TopicAt(cbTopic->currentIndex());
     const bool post = topic == TSolutionTopic::Post, second = topic == TSolutionTopic::Equivalent;
     lblOthers->setText(post ? QStringLiteral("&Другие функции системы (через ;):")
-                            : QStringLiteral("&Вторая формула:"));
+                            : QStringLiteral("Вт&орая формула:"));
     for (QWidget* w : {static_cast<QWidget*>(lblOthers), static_cast<QWidget*>(edOthers), static_cast<QWidget*>(btnSolve)})
         w->setVisible(post || second);
     if (FFunction && !second)
