@@ -12,6 +12,7 @@
 #include "MainWindowFixture.h"
 #include "WhenModal.h"
 #include "main/frmKestravinMain.h"
+#include "main/TruthTableModel.h"
 #include "solutions/Solutions.h"
 #include "table/TruthTable.h"
 
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -170,6 +172,23 @@ private slots:
         others->clear();
         QTest::keyClicks(others, QStringLiteral("a"));
         QCOMPARE(others->text(), QStringLiteral("A"));
+    }
+
+    // A long textbook formula is read off the interface thread, behind the
+    // progress dialog, and ends with its table as a short one does.
+    void aLongTextbookFormulaIsCalculatedInTheBackground()
+    {
+        QString text;
+        for (int k = 0; k < 200'000; ++k)
+            text += QStringLiteral("(a ∨ b) ∧ ");
+        text += QLatin1Char('c');
+        W->edExpression->setText(text);
+        W->TextbookSyntax->trigger();
+        // The click came back at once: the dialog is up and no table yet.
+        QVERIFY(W->findChild<QProgressDialog*>(QStringLiteral("CalculateProgress")));
+        QTRY_VERIFY_WITH_TIMEOUT(!W->findChild<QProgressDialog*>(QStringLiteral("CalculateProgress")), 60'000);
+        QCOMPARE(W->TableModel()->Table()->VariableCount(), 3);
+        QCOMPARE(W->TableModel()->Table()->TrueCount(), std::uint64_t{3});  // c ∧ (a ∨ b)
     }
 
     // A one-literal clause over an indexed name is the whole name, and every

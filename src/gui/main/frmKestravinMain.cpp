@@ -360,7 +360,8 @@ void TfrmMain::btnCalculateClick(QObject*)
     const TGlyphMode glyphs = OneZeroCalculate->isChecked() ? TGlyphMode::Digits : TGlyphMode::Letters;
     const std::string_view expression(utf8.constData(), static_cast<std::size_t>(utf8.size()));
     const bool textbook = TextbookMode();
-    if (TTruthTableBuilder::EstimatedSeconds(expression) > BackgroundSeconds) {
+    const double seconds = TTruthTableBuilder::EstimatedSeconds(expression) * (textbook ? TextbookSlowdown : 1.0);
+    if (seconds > BackgroundSeconds) {
         CalculateInBackground(utf8, glyphs, text, textbook);
         return;
     }

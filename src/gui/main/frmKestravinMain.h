@@ -47,6 +47,10 @@ public:
     // A Calculate forecast to take longer than this runs on a thread of its
     // own behind a progress dialog with Cancel, the window answering meanwhile.
     static constexpr double BackgroundSeconds = 0.5;
+    // The forecast is the program's language's; the textbook notation's reader
+    // takes some fifteen times as long on a long formula (6 MB: 375–477 ms
+    // against 28 ms), so such a Calculate runs in the background too.
+    static constexpr double TextbookSlowdown = 16;
 
     // The layout's area inside the inner border, at first.
     static constexpr int LayoutWidth = 297;
