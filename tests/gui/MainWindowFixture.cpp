@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "WhenModal.h"
+
 #include "analysis/AnalysisWindow.h"
 #include "widgets/ExpressionEdit.h"
 
@@ -34,4 +36,8 @@ void TMainWindowFixture::init()
     QVERIFY(QTest::qWaitForWindowExposed(W.get()));
 }
 
-void TMainWindowFixture::cleanup() { W.reset(); }
+void TMainWindowFixture::cleanup()
+{
+    W.reset();
+    CancelWhenModal();
+}

@@ -15,6 +15,8 @@
 #include "main/TruthTableModel.h"
 #include "solutions/Solutions.h"
 #include "table/TruthTable.h"
+#include "table/TruthTableBuilder.h"
+#include "analysis/Notation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardItemModel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
@@ -206,6 +209,46 @@ private slots:
         QCOMPARE(dnf->toPlainText(), QStringLiteral("x\u0304₁x₄ ∨ x₃x₄"));
         const std::string html = AnalysisReportText(window->ReportContents(), false);
         QVERIFY(QString::fromStdString(html).contains(QStringLiteral("x₄(x\u0304₁ ∨ x₃)")));
+    }
+
+    // Names like x₁ are not the program's language: «Формы» copies them in the
+    // textbook notation, which reads back as the same function.
+    void formsCopyInANotationThatReadsBack()
+    {
+        TAnalysisWindow* window = OpenTextbook(QStringLiteral("x₄ ∧ (¬x₁ ∨ x₃)"));
+        QWidget* tab = ShowTab(window, QStringLiteral("Формы"));
+        auto* notation = tab->findChild<QComboBox*>(QStringLiteral("cbNotation"));
+        QCOMPARE(window->Session().CopyNotation(), TNotation::Textbook);
+        QCOMPARE(notation->currentData().toInt(), int(TNotation::Textbook));
+        auto* items = qobject_cast<QStandardItemModel*>(notation->model());
+        QVERIFY(!items->item(notation->findData(int(TNotation::Kestravin)))->isEnabled());
+
+        const TFormSearches& searches = window->Session().Searches();
+        QTRY_VERIFY_WITH_TIMEOUT(searches.Ended(TFormSearches::stMcnf), 20000);
+        auto* mdnf = tab->findChild<QGroupBox*>(QStringLiteral("Mdnf"));
+        QPushButton* copy = nullptr;
+        for (QPushButton* button : mdnf->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+            if (button->text() == QStringLiteral("Копировать"))
+                copy = button;
+        QVERIFY(copy);
+        QApplication::clipboard()->clear();
+        QTRY_VERIFY(copy->isEnabled());
+        copy->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::clipboard()->text().isEmpty(), 10000);
+        const QString copied = QApplication::clipboard()->text();
+        QCOMPARE(copied, QStringLiteral("x\u0304₁x₄ ∨ x₃x₄"));
+        const QByteArray utf8 = copied.toUtf8();
+        const TCalculateResult back = TTruthTableBuilder::CalculateTextbook(std::string_view(utf8.constData(), utf8.size()),
+                                                                            TGlyphMode::Digits);
+        QCOMPARE(back.End, TCalculateResult::ceTable);
+        QCOMPARE(back.Table->VariableNames(), window->Session().Function()->Table->VariableNames());
+        QCOMPARE(back.Table->ResultWords(), window->Session().Function()->Table->ResultWords());
+
+        // A function of the program's letters is offered its language again.
+        W->edExpression->setText(QStringLiteral("A&B"));
+        W->KestravinSyntax->trigger();
+        QVERIFY(window->Session().Function()->Table->NamedByLetters());
+        QVERIFY(items->item(notation->findData(int(TNotation::Kestravin)))->isEnabled());
     }
 
     // Copy of «Свойства» as plain text keeps every bar, as combining macrons

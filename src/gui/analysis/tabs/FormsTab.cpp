@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QStandardItemModel>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -82,6 +83,7 @@ TFormsTab::TFormsTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(
     cbNotation->addItem(QStringLiteral("язык Kestravin (!A&B | C)"), int(TNotation::Kestravin));
     cbNotation->addItem(QStringLiteral("Unicode (\u00ACAB \u2228 C)"), int(TNotation::Unicode));
     cbNotation->addItem(QStringLiteral("LaTeX (\\overline{A}B \\lor C)"), int(TNotation::Latex));
+    cbNotation->addItem(QStringLiteral("учебная запись (x\u0304\u2081x\u2082 \u2228 x\u2083)"), int(TNotation::Textbook));
     notationLabel->setBuddy(cbNotation);
     cbNotation->setCurrentIndex(cbNotation->findData(int(Session().CopyNotation())));
     connect(cbNotation, &QComboBox::currentIndexChanged, this,
@@ -188,9 +190,25 @@ TShownForms TFormsTab::Shown() const
 
 TNotation TFormsTab::Notation() const { return Session().CopyNotation(); }
 
+void TFormsTab::OfferNotations()
+{
+    // The program's language names its variables A…Z: x₁ written there would not read back.
+    const bool letters = FFunction->Table->NamedByLetters();
+    auto* items = qobject_cast<QStandardItemModel*>(cbNotation->model());
+    QStandardItem* kestravin = items->item(cbNotation->findData(int(TNotation::Kestravin)));
+    kestravin->setEnabled(letters);
+    kestravin->setToolTip(letters ? QString()
+                                  : QStringLiteral("Язык Kestravin называет переменные буквами A\u2026Z и не прочтёт "
+                                                   "имена этой функции: выберите учебную запись, её читает учебный "
+                                                   "синтаксис."));
+    if (!letters && Notation() == TNotation::Kestravin)
+        Session().SetCopyNotation(TNotation::Textbook);
+}
+
 void TFormsTab::ShowFunction(const TAnalysedFunctionPtr& function)
 {
     FFunction = function;
+    OfferNotations();
     const std::shared_ptr<const TTruthTable> table = function->Table;
     const TFunctionProperties& p = function->Properties;
     Pdnf->SetForm([table](TNotation notation, TByteSink& sink) { WritePerfectForm(*table, TFormKind::Dnf, notation, sink); },

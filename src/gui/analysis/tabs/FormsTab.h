@@ -51,6 +51,8 @@ public:
 
 private:
     void AddFormLists();
+    // The notations the function's names can be written in: not the program's language for x₁.
+    void OfferNotations();
     // After a minimal form's search: its list, or why there is none.
     void StartFormList(int stage, const TMinimalForm* minimum, const QString& none);
     void StopFormLists(const QString& note);
