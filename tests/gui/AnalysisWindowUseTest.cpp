@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <sys/stat.h>
 
@@ -108,6 +109,33 @@ private slots:
 
         Build(QStringLiteral("A|B"));
         QVERIFY(!status->isVisibleTo(window));
+    }
+
+    // A constant's dual is named as the other constant, from a formula, a vector or the textbook notation.
+    void theDualOfAConstant_data()
+    {
+        QTest::addColumn<bool>("textbook");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("dual");
+        QTest::newRow("tautology") << false << QStringLiteral("A|!A") << QStringLiteral("f* = 0: f тождественно истинна");
+        QTest::newRow("contradiction") << false << QStringLiteral("A&!A&B") << QStringLiteral("f* = 1: f тождественно ложна");
+        QTest::newRow("vector of ones") << false << QStringLiteral("1111") << QStringLiteral("f* = 0: f тождественно истинна");
+        QTest::newRow("textbook") << true << QStringLiteral("x ∨ ¬x") << QStringLiteral("f* = 0: f тождественно истинна");
+    }
+    void theDualOfAConstant()
+    {
+        QFETCH(bool, textbook);
+        QFETCH(QString, text);
+        QFETCH(QString, dual);
+        TAnalysisWindow* window = Open();
+        window->SetTextbookSyntax(textbook);
+        VectorField(window)->setText(text);
+        window->AnalyseVector();
+        QVERIFY(window->Session().Function());
+        auto* properties = window->findChild<QTextBrowser*>(QStringLiteral("PropertiesText"));
+        const QString shown = properties->toPlainText();
+        QVERIFY2(shown.contains(dual), qPrintable(shown));
+        QVERIFY(!shown.contains(QStringLiteral("её СДНФ")));
     }
 
     // Alt and a letter reaches one thing: on every page, no letter is two

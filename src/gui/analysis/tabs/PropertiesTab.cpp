@@ -112,8 +112,13 @@ QString DualHtml(const TAnalysedFunction& function)
         dual.emplace(DualTable(table));
     if (n <= kVectorVariables)
         html += QStringLiteral("<li>вектор значений: %1</li>").arg(VectorOf(*dual));
+    const TFunctionStatus status = function.Properties.Status;
     if (function.Properties.Post.In[pcS]) {
         html += QStringLiteral("<li>f* = f: функция самодвойственна</li>");
+    } else if (status != TFunctionStatus::Satisfiable) {
+        // A constant's dual is the other constant, whatever formula wrote it (A ∨ Ā gives AĀ).
+        html += status == TFunctionStatus::Tautology ? QStringLiteral("<li>f* = 0: f тождественно истинна</li>")
+                                                     : QStringLiteral("<li>f* = 1: f тождественно ложна</li>");
     } else if (byTable) {
         // The dual's perfect DNF.
         const TFormPreview preview = PreviewForm(
