@@ -251,6 +251,41 @@ private slots:
         QVERIFY(items->item(notation->findData(int(TNotation::Kestravin)))->isEnabled());
     }
 
+    // A second formula kept on «Решение» that the new function's language cannot read is said so
+    // in the tab, with no box nobody asked for; Enter in the field still gets the box.
+    void solutionSaysAKeptFormulaDoesNotRead()
+    {
+        TAnalysisWindow* window = OpenTextbook(QStringLiteral("x ∧ y"));
+        QWidget* tab = ShowTab(window, QStringLiteral("Решение"));
+        auto* topic = tab->findChild<QComboBox*>(QStringLiteral("cbTopic"));
+        auto* others = tab->findChild<QLineEdit*>(QStringLiteral("edSolutionOthers"));
+        auto* text = tab->findChild<QTextBrowser*>(QStringLiteral("SolutionText"));
+        topic->setCurrentIndex(static_cast<int>(TSolutionTopic::Equivalent));
+        TypeAndEnter(others, QStringLiteral("xy"));
+        QTRY_VERIFY_WITH_TIMEOUT(text->toPlainText().contains(QStringLiteral("формулы равносильны.")), 10000);
+
+        auto boxes = std::make_shared<QStringList>();
+        const auto catchBoxes = [boxes] {
+            WhenModal([boxes](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                *boxes << (box ? box->text() : QString());
+                if (box)
+                    box->button(QMessageBox::Ok)->click();
+            });
+        };
+        catchBoxes();
+        // The program's language: xy is no formula of it.
+        W->edExpression->setText(QStringLiteral("A&B"));
+        W->KestravinSyntax->trigger();
+        QVERIFY(!window->Session().Textbook());
+        QTRY_VERIFY(text->toPlainText().startsWith(QStringLiteral("Вторая формула не прочитана: ")));
+        QTest::qWait(100);
+        QVERIFY2(boxes->isEmpty(), qPrintable(boxes->join(QLatin1Char('|'))));
+
+        QTest::keyClick(others, Qt::Key_Return);
+        QTRY_COMPARE(boxes->size(), 1);
+    }
+
     // Copy of «Свойства» as plain text keeps every bar, as combining macrons
     // (it gave «её СДНФ: AB ∨ AB» for the dual of a vector).
     void propertiesCopyKeepsTheBars_data()

@@ -116,7 +116,7 @@ void TSolutionTab::ShowFunction(const TAnalysedFunctionPtr& function)
 {
     FFunction = function;
     btnReport->setEnabled(!function->HasDontCares());
-    Solve();
+    Work(false);
 }
 
 void TSolutionTab::TopicChanged()
@@ -128,14 +128,14 @@ void TSolutionTab::TopicChanged()
     for (QWidget* w : {static_cast<QWidget*>(lblOthers), static_cast<QWidget*>(edOthers), static_cast<QWidget*>(btnSolve)})
         w->setVisible(post || second);
     if (FFunction && !second)
-        Solve();
+        Work(false);
     else if (second) {
         ++FGeneration;  // the last topic's late answer is not this one's
         FSolutions.clear();
         Text->clear();
         SetButtons(false);
         if (FFunction && !edOthers->text().isEmpty())
-            Solve();
+            Work(false);
     }
 }
 
@@ -146,7 +146,9 @@ void TSolutionTab::SetButtons(bool ready)
     btnPrint->setEnabled(ready);
 }
 
-void TSolutionTab::Solve()
+void TSolutionTab::Solve() { Work(true); }
+
+void TSolutionTab::Work(bool asked)
 {
     if (!FFunction)
         return;
@@ -172,6 +174,17 @@ void TSolutionTab::Solve()
             if (part.trimmed().isEmpty())
                 continue;
             const TFieldFunction read = ReadFunction(part, Session().Textbook());
+            if (!read.Table && !asked) {
+                // Kept from before and read again for a new function or topic: a word, not a box nobody asked for.
+                ++FGeneration;
+                FSolutions.clear();
+                SetButtons(false);
+                Text->setPlainText(QStringLiteral("%1 не прочитана: %2")
+                                       .arg(topic == TSolutionTopic::Post ? QStringLiteral("Функция системы")
+                                                                          : QStringLiteral("Вторая формула"),
+                                            read.Message));
+                return;
+            }
             if (!read.Table) {
                 edOthers->setFocus();
                 if (read.SelLength > 0) {

@@ -55,6 +55,8 @@ public:
 
 private:
     void TopicChanged();
+    // asked: by the user (Enter, the button), so a field that does not read gets its box and caret.
+    void Work(bool asked);
     void ShowDefinedOnlyTopic();
     void SetButtons(bool ready);
 
