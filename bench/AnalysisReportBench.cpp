@@ -3,15 +3,15 @@
 // and as PDF (Qt's printing, the map rendered), for a random 6-variable
 // function and bench/expression-26.txt, once «Формы» and «Решение» (the
 // minimisation topic) have shown everything.
-#include "AnalysisWindow.h"
-#include "ExpressionEdit.h"
-#include "FieldEdit.h"
-#include "FormList.h"
-#include "FormPanel.h"
-#include "FormsTab.h"
-#include "SolutionTab.h"
-#include "frmKestravinMain.h"
-#include "TruthTableModel.h"
+#include "analysis/AnalysisWindow.h"
+#include "widgets/ExpressionEdit.h"
+#include "widgets/FieldEdit.h"
+#include "analysis/tabs/forms/FormList.h"
+#include "analysis/tabs/forms/FormPanel.h"
+#include "analysis/tabs/FormsTab.h"
+#include "analysis/tabs/SolutionTab.h"
+#include "main/frmKestravinMain.h"
+#include "main/TruthTableModel.h"
 #include "solutions/SolutionDocument.h"
 #include "solutions/Solutions.h"
 

@@ -2,13 +2,13 @@
 // with «Свойства» filled, switching to each tab, and the GUI thread's share of
 // a form's preview (its text set into the view). Peak memory of the
 // process is reported alongside.
-#include "AnalysisWindow.h"
-#include "ExpressionEdit.h"
-#include "FormPanel.h"
-#include "FormsTab.h"
-#include "KestravinApplication.h"
-#include "TruthTableModel.h"
-#include "frmKestravinMain.h"
+#include "analysis/AnalysisWindow.h"
+#include "widgets/ExpressionEdit.h"
+#include "analysis/tabs/forms/FormPanel.h"
+#include "analysis/tabs/FormsTab.h"
+#include "app/KestravinApplication.h"
+#include "main/TruthTableModel.h"
+#include "main/frmKestravinMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -3,11 +3,11 @@
 // far: the real window on the offscreen platform, the parity of 20..26 letters
 // and seeded random vectors of 16..22 variables (half the rows true). One run
 // per case (a search to its limit takes 10 s); the figures are counters.
-#include "AnalysisWindow.h"
-#include "FormPanel.h"
-#include "FormsTab.h"
+#include "analysis/AnalysisWindow.h"
+#include "analysis/tabs/forms/FormPanel.h"
+#include "analysis/tabs/FormsTab.h"
 #include "analysis/FunctionInput.h"
-#include "frmKestravinMain.h"
+#include "main/frmKestravinMain.h"
 
 #include <QCoreApplication>
 #include <QLabel>

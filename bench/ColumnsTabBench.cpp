@@ -1,11 +1,11 @@
 // «Таблица» against the main grid in one run: bench/expression-26.txt built
 // by Calculate, both grids scrolled to the last of 2^26 rows and repainted.
 // Target: the school table within 2 × the main grid's figure.
-#include "AnalysisWindow.h"
-#include "ColumnsTab.h"
-#include "ExpressionEdit.h"
-#include "StringGrid.h"
-#include "frmKestravinMain.h"
+#include "analysis/AnalysisWindow.h"
+#include "analysis/tabs/ColumnsTab.h"
+#include "widgets/ExpressionEdit.h"
+#include "widgets/StringGrid.h"
+#include "main/frmKestravinMain.h"
 
 #include <QFile>
 #include <QImage>

@@ -4,9 +4,9 @@
 // 5 ms as input would arrive. Built against the window library only through
 // its public controls, so the same source measures earlier versions too.
 #include "EventGapMeter.h"
-#include "ExpressionEdit.h"
-#include "KestravinApplication.h"
-#include "frmKestravinMain.h"
+#include "widgets/ExpressionEdit.h"
+#include "app/KestravinApplication.h"
+#include "main/frmKestravinMain.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

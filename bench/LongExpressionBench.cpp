@@ -2,11 +2,11 @@
 // what a key press, a repaint of the box (a blink of the caret) and a scroll
 // of the grid cost, QLineEdit's repaint beside it, and how long the event
 // loop goes unanswered while a Calculate of 2^26 rows runs behind its dialog.
-#include "ExpressionEdit.h"
-#include "KestravinApplication.h"
-#include "StringGrid.h"
+#include "widgets/ExpressionEdit.h"
+#include "app/KestravinApplication.h"
+#include "widgets/StringGrid.h"
 #include "table/TruthTableBuilder.h"
-#include "frmKestravinMain.h"
+#include "main/frmKestravinMain.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>

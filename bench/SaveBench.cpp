@@ -2,10 +2,10 @@
 // window, into the folder KESTRAVIN_BENCH_DIR (default: the current one): the
 // time until the file is in place, and how far the program's resident memory
 // rose above what it held before, sampled every 10 ms.
-#include "ExpressionEdit.h"
-#include "KestravinApplication.h"
+#include "widgets/ExpressionEdit.h"
+#include "app/KestravinApplication.h"
 #include "export/TableFileWriter.h"
-#include "frmKestravinMain.h"
+#include "main/frmKestravinMain.h"
 
 #include <QAction>
 #include <QDir>

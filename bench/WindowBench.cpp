@@ -1,10 +1,10 @@
 // The window's heavy paths, timed through its own buttons on the offscreen
 // platform: Calculate of 26 variables, painting at the last of its rows,
 // Copy of 22 variables. Peak memory of the process is reported alongside.
-#include "ExpressionEdit.h"
-#include "KestravinApplication.h"
-#include "StringGrid.h"
-#include "frmKestravinMain.h"
+#include "widgets/ExpressionEdit.h"
+#include "app/KestravinApplication.h"
+#include "widgets/StringGrid.h"
+#include "main/frmKestravinMain.h"
 
 #include <QImage>
 #include <QToolButton>

@@ -4,7 +4,7 @@
 
 #include <QtGlobal>
 
-#include "KestravinApplication.h"
+#include "app/KestravinApplication.h"
 
 int main(int argc, char** argv)
 {

@@ -1,11 +1,11 @@
 // The About window: layout and settings, picture, keys, hint, mail link, and a
 // fresh window for every click on the main window's About button.
-#include "AboutFormUnit.h"
-#include "Bevel.h"
-#include "ClickLabel.h"
-#include "KestravinApplication.h"
-#include "KestravinBuild.h"
-#include "frmKestravinMain.h"
+#include "app/AboutFormUnit.h"
+#include "widgets/Bevel.h"
+#include "widgets/ClickLabel.h"
+#include "app/KestravinApplication.h"
+#include "app/KestravinBuild.h"
+#include "main/frmKestravinMain.h"
 
 #include <QFile>
 #include <QHelpEvent>

@@ -2,13 +2,13 @@
 // subformula's cells against the engine run row by row on that column's
 // header, to the last row of a 26-variable table; Copy and Save in the five
 // formats; a vector and an expression beyond the limits.
-#include "AnalysisWindow.h"
-#include "FieldEdit.h"
-#include "ColumnsTab.h"
-#include "ExpressionEdit.h"
-#include "StringGrid.h"
+#include "analysis/AnalysisWindow.h"
+#include "widgets/FieldEdit.h"
+#include "analysis/tabs/ColumnsTab.h"
+#include "widgets/ExpressionEdit.h"
+#include "widgets/StringGrid.h"
 #include "MainWindowFixture.h"
-#include "frmKestravinMain.h"
+#include "main/frmKestravinMain.h"
 #include "engine/BitwiseParser.h"
 
 #include <QAction>

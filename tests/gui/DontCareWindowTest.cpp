@@ -3,19 +3,19 @@
 // as the textbook Σ(…) + d(…); «Формы», «Карта Карно» and «Решение»'s
 // minimisation take it, with the core's answers; every other tab says it
 // needs a fully defined function.
-#include "AnalysisTab.h"
-#include "AnalysisWindow.h"
-#include "FieldEdit.h"
-#include "FormPanel.h"
-#include "FormsTab.h"
-#include "KarnaughMap.h"
-#include "KarnaughTab.h"
-#include "PropertiesTab.h"
-#include "SolutionTab.h"
+#include "analysis/tabs/AnalysisTab.h"
+#include "analysis/AnalysisWindow.h"
+#include "widgets/FieldEdit.h"
+#include "analysis/tabs/forms/FormPanel.h"
+#include "analysis/tabs/FormsTab.h"
+#include "analysis/tabs/KarnaughMap.h"
+#include "analysis/tabs/KarnaughTab.h"
+#include "analysis/tabs/PropertiesTab.h"
+#include "analysis/tabs/SolutionTab.h"
 #include "WhenModal.h"
 #include "analysis/FormWriter.h"
 #include "MainWindowFixture.h"
-#include "frmKestravinMain.h"
+#include "main/frmKestravinMain.h"
 #include "minimise/Minimizer.h"
 #include "solutions/KarnaughDrawing.h"
 #include "solutions/SolutionWriter.h"
@@ -251,7 +251,8 @@ private slots:
         QCOMPARE(window->Function()->DontCare, kDontCare);
         window->Tabs->setCurrentWidget(window->Forms);
         WaitIdle(window->Forms->Mdnf);
-        QCOMPARE(window->Forms->Mdnf->Text->toPlainText(), QStringLiteral("\u00ACx\u2081\u00ACx\u2082 \u2228 x\u2083x\u2084"));
+        // Each negated name under its own bar, as the textbook writes x̄₁x̄₂.
+        QCOMPARE(window->Forms->Mdnf->Text->toPlainText(), QStringLiteral("x\u0304\u2081x\u0304\u2082 \u2228 x\u2083x\u2084"));
         // A list without d(…) is the fully defined function it always was.
         window->edVector->setText(QStringLiteral("Σ(1, 3)"));
         window->AnalyseVector();

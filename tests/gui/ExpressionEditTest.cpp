@@ -1,8 +1,8 @@
 // The expression box as a user edits it, on the offscreen platform: the keys
 // and mouse gestures of a line edit, and a text of megabytes kept in view.
-#include "ExpressionEdit.h"
-#include "KestravinApplication.h"
-#include "UpperCaseValidator.h"
+#include "widgets/ExpressionEdit.h"
+#include "app/KestravinApplication.h"
+#include "widgets/UpperCaseValidator.h"
 
 #include <QApplication>
 #include <QClipboard>

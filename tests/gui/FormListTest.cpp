@@ -1,17 +1,17 @@
 // «Формы»'s lists of every minimal and every тупиковая form, and the window's
 // exact search, on the offscreen platform: what the window shows and copies is
 // checked against the core's enumerator and against kestravin-cli itself.
-#include "AnalysisWindow.h"
-#include "FieldEdit.h"
-#include "FormList.h"
-#include "FormPanel.h"
-#include "FormsTab.h"
+#include "analysis/AnalysisWindow.h"
+#include "widgets/FieldEdit.h"
+#include "analysis/tabs/forms/FormList.h"
+#include "analysis/tabs/forms/FormPanel.h"
+#include "analysis/tabs/FormsTab.h"
 #include "analysis/FormWriter.h"
 #include "minimise/CoverEnumerator.h"
 #include "table/ByteSink.h"
 #include "table/TruthTable.h"
 #include "MainWindowFixture.h"
-#include "frmKestravinMain.h"
+#include "main/frmKestravinMain.h"
 
 #include <QClipboard>
 #include <QComboBox>

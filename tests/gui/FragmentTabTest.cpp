@@ -1,12 +1,12 @@
 // «Фрагмент таблицы» in the real analysis window, offscreen: a fragment typed
 // cell by cell and pasted, the answer and the filled fragment it shows, each
 // checked against the core's own match of the same fragment.
-#include "AnalysisWindow.h"
-#include "ExpressionEdit.h"
-#include "FieldEdit.h"
-#include "FragmentTab.h"
+#include "analysis/AnalysisWindow.h"
+#include "widgets/ExpressionEdit.h"
+#include "widgets/FieldEdit.h"
+#include "analysis/tabs/FragmentTab.h"
 #include "MainWindowFixture.h"
-#include "frmKestravinMain.h"
+#include "main/frmKestravinMain.h"
 #include "school/FragmentMatcher.h"
 #include "table/TruthTable.h"
 

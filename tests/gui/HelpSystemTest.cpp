@@ -1,10 +1,10 @@
 // The help layer: finding the document for the help file setting, the Help
 // Topics window with its contents and links, the message for a missing
 // document, and the path from the main window's Help button (F1 opens nothing).
-#include "HelpSystem.h"
-#include "HelpTopicsForm.h"
-#include "KestravinApplication.h"
-#include "frmKestravinMain.h"
+#include "app/HelpSystem.h"
+#include "app/HelpTopicsForm.h"
+#include "app/KestravinApplication.h"
+#include "main/frmKestravinMain.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,9 @@
 #include "MainWindowFixture.h"
 
-#include "AnalysisWindow.h"
-#include "ExpressionEdit.h"
+#include "WhenModal.h"
+
+#include "analysis/AnalysisWindow.h"
+#include "widgets/ExpressionEdit.h"
 
 #include <QTest>
 #include <QToolButton>
@@ -34,4 +36,8 @@ void TMainWindowFixture::init()
     QVERIFY(QTest::qWaitForWindowExposed(W.get()));
 }
 
-void TMainWindowFixture::cleanup() { W.reset(); }
+void TMainWindowFixture::cleanup()
+{
+    W.reset();
+    CancelWhenModal();
+}

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "frmKestravinMain.h"
+#include "main/frmKestravinMain.h"
 
 class TAnalysisWindow;
 

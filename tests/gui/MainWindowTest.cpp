@@ -1,15 +1,15 @@
 // The main window driven as a user drives it, on the offscreen platform: real
 // widgets, real message boxes (closed by the test once it has read them), the
 // platform's clipboard.
-#include "ExpressionEdit.h"
-#include "ImageList.h"
-#include "KestravinApplication.h"
-#include "StringGrid.h"
+#include "widgets/ExpressionEdit.h"
+#include "main/ImageList.h"
+#include "app/KestravinApplication.h"
+#include "widgets/StringGrid.h"
 #include "export/TableFileWriter.h"
 #include "table/TruthTable.h"
-#include "TruthTableModel.h"
+#include "main/TruthTableModel.h"
 #include "WhenModal.h"
-#include "frmKestravinMain.h"
+#include "main/frmKestravinMain.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

@@ -1,22 +1,22 @@
 // «Решение» and the bases on «Полнота», driven from the main window on the
 // offscreen platform. What the tab shows is checked against the document the
 // core itself writes for the same function, never against the tab's text alone.
-#include "AnalysisWindow.h"
-#include "FieldEdit.h"
-#include "CompletenessTab.h"
-#include "FormList.h"
-#include "FormPanel.h"
-#include "FormsTab.h"
-#include "AnalysisReport.h"
-#include "SolutionTab.h"
+#include "analysis/AnalysisWindow.h"
+#include "widgets/FieldEdit.h"
+#include "analysis/tabs/CompletenessTab.h"
+#include "analysis/tabs/forms/FormList.h"
+#include "analysis/tabs/forms/FormPanel.h"
+#include "analysis/tabs/FormsTab.h"
+#include "report/AnalysisReport.h"
+#include "analysis/tabs/SolutionTab.h"
 #include "WhenModal.h"
-#include "ExpressionEdit.h"
+#include "widgets/ExpressionEdit.h"
 #include "MainWindowFixture.h"
-#include "frmKestravinMain.h"
+#include "main/frmKestravinMain.h"
 #include "minimise/SearchControl.h"
 #include "solutions/Solutions.h"
 #include "table/TruthTable.h"
-#include "TruthTableModel.h"
+#include "main/TruthTableModel.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -7,3 +7,6 @@ class QWidget;
 
 // Runs action on the next modal window once it is up.
 void WhenModal(std::function<void(QWidget*)> action);
+// Drops every action still waiting: its modal window never came, and what
+// it refers to goes with the test that armed it.
+void CancelWhenModal();

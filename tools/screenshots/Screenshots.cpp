@@ -2,20 +2,20 @@
 // analysis window on each of its tabs, the widgets' own renderings saved as
 // PNG. Run by scripts/screenshots.sh on a private X server.
 // Usage: kestravin-screenshots <output directory>
-#include "AnalysisWindow.h"
-#include "SolutionTab.h"
+#include "analysis/AnalysisWindow.h"
+#include "analysis/tabs/SolutionTab.h"
 #include "solutions/Solutions.h"
-#include "ExpressionEdit.h"
-#include "FieldEdit.h"
-#include "ComparisonTab.h"
-#include "CompletenessTab.h"
-#include "FormPanel.h"
-#include "FormList.h"
-#include "FormsTab.h"
-#include "FragmentTab.h"
-#include "KestravinApplication.h"
-#include "RowSetTab.h"
-#include "frmKestravinMain.h"
+#include "widgets/ExpressionEdit.h"
+#include "widgets/FieldEdit.h"
+#include "analysis/tabs/ComparisonTab.h"
+#include "analysis/tabs/CompletenessTab.h"
+#include "analysis/tabs/forms/FormPanel.h"
+#include "analysis/tabs/forms/FormList.h"
+#include "analysis/tabs/FormsTab.h"
+#include "analysis/tabs/FragmentTab.h"
+#include "app/KestravinApplication.h"
+#include "analysis/tabs/RowSetTab.h"
+#include "main/frmKestravinMain.h"
 
 #include <iterator>
 

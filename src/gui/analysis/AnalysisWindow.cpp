@@ -1,23 +1,25 @@
-#include "AnalysisWindow.h"
+#include "analysis/AnalysisWindow.h"
 
-#include "AnalysisReport.h"
+#include "analysis/model/AnalysisSession.h"
 
-#include "ColumnsTab.h"
-#include "ComparisonTab.h"
-#include "CompletenessTab.h"
-#include "FormsTab.h"
-#include "FragmentTab.h"
-#include "ElidedLabel.h"
-#include "FieldEdit.h"
-#include "FunctionField.h"
-#include "KarnaughTab.h"
-#include "PropertiesTab.h"
-#include "RowSetTab.h"
-#include "SolutionTab.h"
-#include "TextbookText.h"
-#include "HelpTopicsForm.h"
-#include "MessageBoxes.h"
-#include "KestravinApplication.h"
+#include "report/AnalysisReport.h"
+
+#include "analysis/tabs/ColumnsTab.h"
+#include "analysis/tabs/ComparisonTab.h"
+#include "analysis/tabs/CompletenessTab.h"
+#include "analysis/tabs/FormsTab.h"
+#include "analysis/tabs/FragmentTab.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/FieldEdit.h"
+#include "analysis/tabs/FunctionField.h"
+#include "analysis/tabs/KarnaughTab.h"
+#include "analysis/tabs/PropertiesTab.h"
+#include "analysis/tabs/RowSetTab.h"
+#include "analysis/tabs/SolutionTab.h"
+#include "text/TextbookText.h"
+#include "app/HelpTopicsForm.h"
+#include "widgets/MessageBoxes.h"
+#include "app/KestravinApplication.h"
 #include "table/ByteSink.h"
 #include "analysis/ValueVector.h"
 #include "table/TruthTable.h"
@@ -28,9 +30,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTimer>
 
-#include "BackgroundJob.h"
+#include "jobs/BackgroundJob.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -51,7 +54,16 @@ namespace {
 // Longer captions are cut: a 26-variable vector is 64 MiB.
 constexpr int kCaptionCharacters = 200;
 
-QString Caption(const TTruthTable& table, const QString& source, bool isVector)
+// A textbook text's own prefix, «f(x, y) =» or «F =», as the notation's parser takes it.
+bool HasTextbookPrefix(const QString& source)
+{
+    static const QRegularExpression prefix(
+        QStringLiteral("^\\s*(?:\\p{L}\\s*\\([^()=]*\\)|[fF])\\s*="));
+    return prefix.match(QStringView(source).left(kCaptionCharacters)).hasMatch();
+}
+
+// textbook: source is in the textbook notation; its own prefix, if any, stands instead of ours.
+QString Caption(const TTruthTable& table, const QString& source, bool isVector, bool textbook)
 {
     QStringList letters;
     for (const std::string& name : table.VariableNames())
@@ -61,6 +73,8 @@ QString Caption(const TTruthTable& table, const QString& source, bool isVector)
         text += QStringLiteral("\u2026");
     if (isVector)
         text = QStringLiteral("вектор значений ") + GroupedVector(text);
+    if (textbook && HasTextbookPrefix(source))
+        return text;
     return QStringLiteral("f(%1) = %2").arg(letters.join(QStringLiteral(", ")), text);
 }
 
@@ -126,24 +140,32 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     lblNoFunction->setAlignment(Qt::AlignCenter);
     lblNoFunction->setWordWrap(true);
 
+    FSession = new TAnalysisSession(this);
+    TAnalysisSession& session = *FSession;
     Tabs = new QTabWidget(this);
     Tabs->setObjectName(QStringLiteral("Tabs"));
-    Properties = new TPropertiesTab(Tabs);
-    Completeness = new TCompletenessTab(Tabs);
-    Forms = new TFormsTab(Tabs);
-    Comparison = new TComparisonTab(Tabs);
-    RowSet = new TRowSetTab(Tabs);
-    Karnaugh = new TKarnaughTab(Tabs);
+    // Every tab in sight at a glance, none behind the bar's arrows: a narrow
+    // window shortens the longest titles instead (their tool tips keep them whole).
+    Tabs->setUsesScrollButtons(false);
+    Tabs->setElideMode(Qt::ElideRight);
+    Properties = new TPropertiesTab(session, Tabs);
+    Completeness = new TCompletenessTab(session, Tabs);
+    Forms = new TFormsTab(session, Tabs);
+    Comparison = new TComparisonTab(session, Tabs);
+    RowSet = new TRowSetTab(session, Tabs);
+    Karnaugh = new TKarnaughTab(session, Tabs);
     Tabs->addTab(Properties, QStringLiteral("&Свойства"));
     Tabs->addTab(Completeness, QStringLiteral("&Полнота"));
     Tabs->addTab(Forms, QStringLiteral("&Формы"));
     Tabs->addTab(Comparison, QStringLiteral("Ср&авнение"));
     Tabs->addTab(RowSet, QStringLiteral("&Наборы"));
     Tabs->addTab(Karnaugh, QStringLiteral("&Карта Карно"));
-    Tabs->addTab(new TFragmentTab(Tabs), QStringLiteral("Фра&гмент таблицы"));
-    Solution = new TSolutionTab(Tabs);
+    Tabs->addTab(new TFragmentTab(session, Tabs), QStringLiteral("Фра&гмент таблицы"));
+    Solution = new TSolutionTab(session, Tabs);
     Tabs->addTab(Solution, QStringLiteral("&Решение"));
-    Tabs->addTab(new TColumnsTab(Tabs), QStringLiteral("&Таблица"));
+    Tabs->addTab(new TColumnsTab(session, Tabs), QStringLiteral("&Таблица"));
+    for (int i = 0; i < Tabs->count(); ++i)
+        Tabs->setTabToolTip(i, Tabs->tabText(i).remove(QLatin1Char('&')));
 
     Pages = new QStackedWidget(this);
     Pages->addWidget(lblNoFunction);
@@ -182,7 +204,14 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     layout->addLayout(top);
     layout->addWidget(Pages, 1);
 
-    connect(cmbSyntax, &QComboBox::currentIndexChanged, this, [this] { SetTextbookSyntax(TextbookSyntax()); });
+    connect(cmbSyntax, &QComboBox::currentIndexChanged, this, [this](int index) { FSession->SetTextbook(index == 1); });
+    connect(FSession, &TAnalysisSession::SyntaxChanged, this, [this](bool textbook) {
+        cmbSyntax->setCurrentIndex(textbook ? 1 : 0);
+        // Every field of the window, the tabs' included, keeps or capitalises its letters alike.
+        for (TFieldEdit* field : findChildren<TFieldEdit*>())
+            field->SetCapitals(!textbook);
+    });
+    connect(FSession, &TAnalysisSession::StaleChanged, lblStale, &QLabel::setVisible);
     connect(btnAnalyse, &QPushButton::clicked, this, &TAnalysisWindow::AnalyseVector);
     connect(edVector, &TFieldEdit::returnPressed, this, &TAnalysisWindow::AnalyseVector);
     connect(Tabs, &QTabWidget::currentChanged, this, &TAnalysisWindow::RefreshCurrentTab);
@@ -229,7 +258,7 @@ void TAnalysisWindow::closeEvent(QCloseEvent* event)
     // A closed window runs nothing: its searches stop, and start again when it is shown.
     Forms->StopSearches();
     CancelReport();
-    if (FFunction && !FOutdated.contains(Forms))
+    if (FSession->Function() && !FOutdated.contains(Forms))
         FOutdated.append(Forms);
     QWidget::closeEvent(event);
 }
@@ -253,22 +282,20 @@ void TAnalysisWindow::FollowCalculate(std::shared_ptr<const TTruthTable> table, 
                                       bool textbook, const QString& reading)
 {
     const TTruthTable& built = *table;
-    // A textbook formula is no text of the program's language to dualise: its dual is given by its table.
-    SetFunction(AnalyseTable(std::move(table), textbook, expression), Caption(built, expression, false));
+    // A textbook list or vector has no reading: it has no formula either.
+    const bool isVector = textbook && reading.isEmpty();
+    SetFunction(AnalyseTable(std::move(table), isVector, expression, textbook), Caption(built, expression, false, textbook), true);
     FFollowsMain = true;
     ShowNotes(expression, textbook, reading);
 }
 
-void TAnalysisWindow::SetTextbookSyntax(bool textbook)
-{
-    if (TextbookSyntax() != textbook)
-        cmbSyntax->setCurrentIndex(textbook ? 1 : 0);
-    // Every field of the window, the tabs' included, keeps or capitalises its letters alike.
-    for (TFieldEdit* field : findChildren<TFieldEdit*>())
-        field->SetCapitals(!textbook);
-}
+void TAnalysisWindow::SetTextbookSyntax(bool textbook) { FSession->SetTextbook(textbook); }
 
-bool TAnalysisWindow::TextbookSyntax() const { return cmbSyntax->currentIndex() == 1; }
+bool TAnalysisWindow::TextbookSyntax() const { return FSession->Textbook(); }
+
+const TAnalysedFunctionPtr& TAnalysisWindow::Function() const { return FSession->Function(); }
+
+bool TAnalysisWindow::IsStale() const { return FSession->IsStale(); }
 
 void TAnalysisWindow::ShowNotes(const QString& expression, bool textbook, const QString& reading)
 {
@@ -290,16 +317,13 @@ void TAnalysisWindow::ExpressionEdited()
 {
     if (!FFollowsMain)
         return;
-    FStale = true;
-    lblStale->show();
+    FSession->SetStale(true);
 }
 
 void TAnalysisWindow::ShowNoFunction()
 {
-    FFunction.reset();
     FFollowsMain = false;
-    FStale = false;
-    lblStale->hide();
+    FSession->ClearFunction();
     lblFunction->SetFullText(QStringLiteral("f не задана"));
     edVector->clear();
     Pages->setCurrentWidget(lblNoFunction);
@@ -311,7 +335,7 @@ void TAnalysisWindow::Present()
     show();
     raise();
     activateWindow();
-    if (FFunction)
+    if (FSession->Function())
         Tabs->currentWidget()->setFocus();
     else
         edVector->setFocus();
@@ -322,7 +346,7 @@ void TAnalysisWindow::AnalyseVector()
     bool isVector = false;
     QString reading;
     std::vector<std::uint64_t> dontCare;
-    std::shared_ptr<const TTruthTable> table = ReadFunctionField(edVector, &isVector, &reading, &dontCare);
+    std::shared_ptr<const TTruthTable> table = ReadFunctionField(edVector, TextbookSyntax(), &isVector, &reading, &dontCare);
     if (!table)
         return;
     const TTruthTable& read = *table;
@@ -331,19 +355,23 @@ void TAnalysisWindow::AnalyseVector()
         source.remove(QLatin1Char(' ')).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
     // A textbook list or vector is shown as typed, its prefix included.
     const bool bareVector = isVector && !TextbookSyntax();
-    SetFunction(AnalyseTable(std::move(table), isVector || TextbookSyntax(), source, std::move(dontCare)),
-                Caption(read, source, bareVector));
+    SetFunction(AnalyseTable(std::move(table), isVector, source, TextbookSyntax(), std::move(dontCare)),
+                Caption(read, source, bareVector, TextbookSyntax()), isVector);
     ShowNotes(source, TextbookSyntax(), reading);
 }
 
-void TAnalysisWindow::SetFunction(TAnalysedFunctionPtr function, const QString& caption)
+void TAnalysisWindow::SetFunction(TAnalysedFunctionPtr function, const QString& caption, bool showVector)
 {
-    FFunction = std::move(function);
     FFollowsMain = false;
-    FStale = false;
+    FSession->SetFunction(std::move(function));
     lblStale->hide();
+    // How an earlier report ended is not this function's; one being written still says so.
+    if (!FReport)
+        lblReportStatus->hide();
     lblFunction->SetFullText(caption);
-    ShowVector();
+    // A formula typed here stays as typed: the vector is on «Свойства».
+    if (showVector)
+        ShowVector();
     Pages->setCurrentWidget(Tabs);
     // Every page of the tab list, so that a page added there is never left out here.
     FOutdated.clear();
@@ -356,7 +384,7 @@ void TAnalysisWindow::SetFunction(TAnalysedFunctionPtr function, const QString& 
 
 void TAnalysisWindow::ShowVector()
 {
-    const TTruthTable& table = *FFunction->Table;
+    const TTruthTable& table = *FSession->Function()->Table;
     if (table.VariableCount() > kVectorFieldVariables) {
         edVector->clear();
         return;
@@ -364,34 +392,36 @@ void TAnalysisWindow::ShowVector()
     std::string digits;
     TStringSink sink(digits);
     WriteValueVector(table, sink);
-    ShowDontCares(*FFunction, digits);
+    ShowDontCares(*FSession->Function(), digits);
     edVector->setText(GroupedVector(QString::fromLatin1(digits.data(), static_cast<qsizetype>(digits.size()))));
 }
 
 void TAnalysisWindow::RefreshCurrentTab()
 {
     auto* tab = static_cast<TAnalysisTab*>(Tabs->currentWidget());
-    if (!FFunction || !isVisible() || !FOutdated.removeOne(tab))
+    if (!FSession->Function() || !isVisible() || !FOutdated.removeOne(tab))
         return;
     // A page that needs a fully defined function says so instead.
-    const bool refused = FFunction->HasDontCares() && !tab->TakesDontCares();
+    const bool refused = FSession->Function()->HasDontCares() && !tab->TakesDontCares();
     tab->ShowDefinedOnlyNote(refused);
     if (!refused)
-        tab->ShowFunction(FFunction);
+        tab->ShowFunction(FSession->Function());
 }
 
 std::vector<TSolution> TAnalysisWindow::ReportContents() const
 {
-    if (!FFunction)
+    if (!FSession->Function())
         return {};
     // A tab not shown since the function came still shows the previous function's.
-    return AnalysisReport(*FFunction, FOutdated.contains(Forms) ? nullptr : Forms,
-                          FOutdated.contains(Solution) ? nullptr : Solution);
+    const bool formsShown = !FOutdated.contains(Forms), solutionShown = !FOutdated.contains(Solution);
+    const TShownForms forms = formsShown ? Forms->Shown() : TShownForms{};
+    return AnalysisReport(*FSession->Function(), formsShown ? &forms : nullptr,
+                          solutionShown ? &Solution->Solutions() : nullptr);
 }
 
 void TAnalysisWindow::Report()
 {
-    if (!FFunction)
+    if (!FSession->Function())
         return;
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить отчёт"), QStringLiteral("отчёт.html"),
                                                       QStringLiteral("HTML (*.html);;LaTeX (*.tex);;PDF (*.pdf)"));
@@ -409,7 +439,7 @@ void TAnalysisWindow::SaveReportTo(const QString& path, std::function<void(bool)
 
 void TAnalysisWindow::PrintReport()
 {
-    if (!FFunction)
+    if (!FSession->Function())
         return;
     auto printer = std::make_shared<QPrinter>();
     QPrintDialog dialog(printer.get(), this);
@@ -441,7 +471,7 @@ void TAnalysisWindow::EnableReport()
 void TAnalysisWindow::RunReport(std::function<TReportEnd(const std::vector<TSolution>&, TReportProgress&)> write,
                                 const QString& written, const QString& failed, std::function<void(bool)> done)
 {
-    if (!FFunction || FReport) {
+    if (!FSession->Function() || FReport) {
         if (done)
             done(false);
         return;

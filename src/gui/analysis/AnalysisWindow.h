@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "AnalysedFunction.h"
-#include "AnalysisReport.h"
+#include "analysis/model/AnalysedFunction.h"
+#include "report/AnalysisReport.h"
 
 #include <QWidget>
 
@@ -20,6 +20,7 @@ class TFieldEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class TAnalysisSession;
 class TAnalysisTab;
 class TCompletenessTab;
 class TComparisonTab;
@@ -68,8 +69,10 @@ public:
     void CancelReport();
     bool IsReporting() const { return bool(FReport); }
 
-    const TAnalysedFunctionPtr& Function() const { return FFunction; }
-    bool IsStale() const { return FStale; }
+    // What the window shows, as its tabs read it.
+    TAnalysisSession& Session() const { return *FSession; }
+    const TAnalysedFunctionPtr& Function() const;
+    bool IsStale() const;
 
     TElidedLabel* lblFunction;  // the whole caption in its tool tip
     QLabel* lblStale;
@@ -104,16 +107,16 @@ private:
     void ShowHelp();
     // The function's vector in the vector field, or an empty field past 10 variables.
     void ShowVector();
-    void SetFunction(TAnalysedFunctionPtr function, const QString& caption);
+    // showVector: the vector field shows the function's vector (not so after a formula typed there).
+    void SetFunction(TAnalysedFunctionPtr function, const QString& caption, bool showVector);
     void ShowNotes(const QString& expression, bool textbook, const QString& reading);
     void RefreshCurrentTab();
     void RunReport(std::function<TReportEnd(const std::vector<TSolution>&, TReportProgress&)> write, const QString& written,
                    const QString& failed, std::function<void(bool)> done);
     void EnableReport();
 
-    TAnalysedFunctionPtr FFunction;
+    TAnalysisSession* FSession;
     bool FFollowsMain = false;  // the function is the main window's table
-    bool FStale = false;
     // Tabs that have not been given the current function yet.
     QList<TAnalysisTab*> FOutdated;
     std::shared_ptr<TReportProgress> FReport;  // the report being written

@@ -1,0 +1,42 @@
+// The function the analysis window shows: its table, where it came from, and
+// the properties every tab reads, computed once.
+#pragma once
+
+#include "analysis/FunctionProperties.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TSearchControl;
+class TTruthTable;
+struct TMinimalForm;
+
+struct TAnalysedFunction {
+    std::shared_ptr<const TTruthTable> Table;
+    // Given by its values (a vector, a textbook list): there is no formula.
+    bool IsVector = false;
+    // As the user wrote it: the expression, or the vector's digits.
+    QString Source;
+    // Source is in the textbook notation, not in the program's language.
+    bool Textbook = false;
+    TFunctionProperties Properties;
+    // The undefined rows (безразличные наборы) of a vector with - or * or of a
+    // textbook list with d(…), a bit per row as the table's words (where the
+    // table reads 0); empty for a fully defined function. Only «Формы»,
+    // «Карта Карно» and «Решение»'s minimisation take such a function.
+    std::vector<std::uint64_t> DontCare;
+    bool HasDontCares() const { return !DontCare.empty(); }
+};
+
+using TAnalysedFunctionPtr = std::shared_ptr<const TAnalysedFunction>;
+
+// dontCare: as TAnalysedFunction::DontCare (kept only when a bit is set).
+TAnalysedFunctionPtr AnalyseTable(std::shared_ptr<const TTruthTable> table, bool isVector, const QString& source,
+                                  bool textbook, std::vector<std::uint64_t> dontCare = {});
+
+// The minimal DNF (dnf) or CNF of function, with its don't-cares where it has
+// any: the one dispatch every reader of a minimal form goes through.
+TMinimalForm MinimalForm(const TAnalysedFunction& function, bool dnf, const TSearchControl& control);

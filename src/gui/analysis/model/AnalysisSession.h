@@ -1,0 +1,76 @@
+// What the analysis window shows, held once for all its tabs: the function,
+// the language of its fields, the notation of Copy and Save, whether the
+// main window's expression moved on. Tabs read it; only the window writes it.
+// Where a tab needs an answer the core derives from the function (the school
+// table's columns, a comparison), it asks here, so each is computed one way.
+#pragma once
+
+#include "analysis/model/AnalysedFunction.h"
+#include "analysis/Equivalence.h"
+#include "analysis/Notation.h"
+
+#include <QObject>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TFormSearches;
+class TSubformulaColumns;
+class TTruthTable;
+
+// f beside a second function over the variables of both.
+struct TComparison {
+    std::vector<std::string> Names;  // the common variables, in the table's order
+    TEquivalence Result;
+};
+
+class TAnalysisSession : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TAnalysisSession(QObject* parent = nullptr);
+    ~TAnalysisSession() override;
+
+    // Null when there is none.
+    const TAnalysedFunctionPtr& Function() const { return FFunction; }
+    void SetFunction(TAnalysedFunctionPtr function);
+    void ClearFunction();
+
+    // The language every input field of the window reads: the textbook
+    // notation or the program's.
+    bool Textbook() const { return FTextbook; }
+    void SetTextbook(bool textbook);
+
+    TNotation CopyNotation() const { return FCopyNotation; }
+    void SetCopyNotation(TNotation notation);
+
+    // The main window's expression was edited after the Calculate this function came from.
+    bool IsStale() const { return FStale; }
+    void SetStale(bool stale);
+
+    // The long searches of the function's minimal forms and primes, shared
+    // by every reader; stopped when the function changes.
+    TFormSearches& Searches() const { return *FSearches; }
+
+    // The school table's subformula columns of the function's text, in the
+    // syntax it was written in; null for a function given by its values
+    // (a vector, a list). Raises ESubformulaLimit past the table's limits.
+    std::shared_ptr<const TSubformulaColumns> SubformulaColumns() const;
+    // f against second, by variable name (the textbook notation's x₁ is the
+    // program's x1): a variable missing from one is fictitious there.
+    TComparison CompareWith(const TTruthTable& second) const;
+
+signals:
+    void FunctionChanged();
+    void SyntaxChanged(bool textbook);
+    void CopyNotationChanged(TNotation notation);
+    void StaleChanged(bool stale);
+
+private:
+    TAnalysedFunctionPtr FFunction;
+    TFormSearches* FSearches;
+    bool FTextbook = false;
+    TNotation FCopyNotation = TNotation::Kestravin;
+    bool FStale = false;
+};

@@ -1,0 +1,38 @@
+// Reading a function from an input field of the analysis window: a value
+// vector (spaces and parentheses ignored, as textbooks write (0110 1001)) or
+// an expression, validated as Calculate validates it.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TExpressionEdit;
+class TTruthTable;
+
+struct TFieldFunction {
+    QString Reading;  // a textbook formula's, with its prefix
+    std::shared_ptr<const TTruthTable> Table;  // null when rejected
+    bool IsVector = false;
+    QString Message;  // when rejected
+    int SelStart = 0, SelLength = 0;  // when rejected: UTF-16 units of the field's text
+    // With dontCares: the undefined rows, a bit per row (the table reads 0
+    // there), empty when there are none.
+    std::vector<std::uint64_t> DontCare;
+};
+
+// textbook: in the textbook notation (a formula, a list or a vector).
+// dontCares: a vector with - or * and a textbook list with d(…) are taken
+// (elsewhere refused as before).
+TFieldFunction ReadFunction(const QString& text, bool textbook = false, bool dontCares = false);
+
+// Reads the field's function, in the textbook notation or the program's
+// language; on a rejection shows Calculate's error box and puts the caret (or
+// the selection) where Calculate puts it, and returns null. reading: a
+// textbook formula's «Прочитано как: …».
+// dontCare: where the field takes a function with don't-cares, their rows.
+std::shared_ptr<const TTruthTable> ReadFunctionField(TExpressionEdit* field, bool textbook, bool* isVector = nullptr,
+                                                     QString* reading = nullptr,
+                                                     std::vector<std::uint64_t>* dontCare = nullptr);

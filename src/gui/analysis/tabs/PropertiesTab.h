@@ -1,0 +1,17 @@
+// «Свойства»: status, essential and fictitious variables, Post's table with a
+// witness for every class the function is outside, the polynomial's degree,
+// the dual function.
+#pragma once
+
+#include "analysis/tabs/AnalysisTab.h"
+
+class QTextBrowser;
+
+class TPropertiesTab : public TAnalysisTab {
+public:
+    TPropertiesTab(TAnalysisSession& session, QWidget* parent);
+
+    void ShowFunction(const TAnalysedFunctionPtr& function) override;
+
+    QTextBrowser* Text;
+};

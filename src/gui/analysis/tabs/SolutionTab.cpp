@@ -1,0 +1,367 @@
+#include "analysis/tabs/SolutionTab.h"
+
+#include "analysis/model/AnalysisSession.h"
+
+#include "text/Utf8Text.h"
+
+#include "text/PrintableDocument.h"
+#include "jobs/BackgroundJob.h"
+#include "analysis/tabs/FunctionField.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/UpperCaseValidator.h"
+#include "minimise/SearchControl.h"
+#include "solutions/Report.h"
+#include "solutions/Solutions.h"
+#include "solutions/StepTerms.h"
+#include "table/TruthTable.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include "widgets/OverlineBrowser.h"
+
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <limits>
+
+namespace {
+
+// A minimisation beyond six variables answers within this (the steps themselves are instant).
+constexpr std::chrono::seconds kSearchTime{10};
+
+struct TSolveResult {
+    std::vector<TSolution> Solutions;
+    QString Error;
+};
+
+TSolutionTopic TopicAt(int index) { return static_cast<TSolutionTopic>(index); }
+
+}  // namespace
+
+TSolutionTab::TSolutionTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(session, parent)
+{
+    auto* topicLabel = new QLabel(QStringLiteral("Т&ема:"), this);
+    cbTopic = new QComboBox(this);
+    cbTopic->setObjectName(QStringLiteral("cbTopic"));
+    for (int t = 0; t < kSolutionTopicCount; ++t)
+        cbTopic->addItem(QString::fromUtf8(SolutionTopicCaption(TopicAt(t))));
+    topicLabel->setBuddy(cbTopic);
+
+    lblOthers = new QLabel(this);
+    edOthers = new QLineEdit(this);
+    edOthers->setObjectName(QStringLiteral("edSolutionOthers"));
+    edOthers->setMaxLength(std::numeric_limits<int>::max());
+    // Capitals in the program's language only, as every field of the window.
+    const auto capitals = [this](bool textbook) {
+        edOthers->setValidator(textbook ? nullptr : FCapitals);
+    };
+    FCapitals = new TUpperCaseValidator(edOthers);
+    capitals(Session().Textbook());
+    connect(&Session(), &TAnalysisSession::SyntaxChanged, this, capitals);
+    lblOthers->setBuddy(edOthers);
+    btnSolve = new QPushButton(QStringLiteral("Решить"), this);
+
+    Text = new TOverlineBrowser(this);
+    Text->setObjectName(QStringLiteral("SolutionText"));
+    Text->setOpenLinks(false);
+    btnCopy = new QPushButton(QStringLiteral("Копировать"), this);
+    btnSave = new QPushButton(QStringLiteral("Сохранить…"), this);
+    btnPrint = new QPushButton(QStringLiteral("Печать…"), this);
+    btnReport = new QPushButton(QStringLiteral("Отчёт…"), this);
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(topicLabel);
+    head->addWidget(cbTopic, 1);
+    auto* others = new QHBoxLayout;
+    others->addWidget(lblOthers);
+    others->addWidget(edOthers, 1);
+    others->addWidget(btnSolve);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnReport);
+    buttons->addStretch(1);
+    buttons->addWidget(btnCopy);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnPrint);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addLayout(others);
+    layout->addWidget(Text, 1);
+    layout->addLayout(buttons);
+
+    connect(cbTopic, &QComboBox::currentIndexChanged, this, &TSolutionTab::TopicChanged);
+    connect(btnSolve, &QPushButton::clicked, this, &TSolutionTab::Solve);
+    connect(edOthers, &QLineEdit::returnPressed, this, &TSolutionTab::Solve);
+    connect(btnCopy, &QPushButton::clicked, this, &TSolutionTab::Copy);
+    connect(btnSave, &QPushButton::clicked, this, &TSolutionTab::Save);
+    connect(btnPrint, &QPushButton::clicked, this, &TSolutionTab::Print);
+    connect(btnReport, &QPushButton::clicked, this, &TSolutionTab::Report);
+    btnReport->setEnabled(false);
+    TopicChanged();
+}
+
+void TSolutionTab::ShowFunction(const TAnalysedFunctionPtr& function)
+{
+    FFunction = function;
+    btnReport->setEnabled(!function->HasDontCares());
+    Work(false);
+}
+
+void TSolutionTab::TopicChanged()
+{
+    const TSolutionTopic topic = TopicAt(cbTopic->currentIndex());
+    const bool post = topic == TSolutionTopic::Post, second = topic == TSolutionTopic::Equivalent;
+    lblOthers->setText(post ? QStringLiteral("&Другие функции системы (через ;):")
+                            : QStringLiteral("Вт&орая формула:"));
+    for (QWidget* w : {static_cast<QWidget*>(lblOthers), static_cast<QWidget*>(edOthers), static_cast<QWidget*>(btnSolve)})
+        w->setVisible(post || second);
+    if (FFunction && !second)
+        Work(false);
+    else if (second) {
+        ++FGeneration;  // the last topic's late answer is not this one's
+        FSolutions.clear();
+        Text->clear();
+        SetButtons(false);
+        if (FFunction && !edOthers->text().isEmpty())
+            Work(false);
+    }
+}
+
+void TSolutionTab::SetButtons(bool ready)
+{
+    btnCopy->setEnabled(ready);
+    btnSave->setEnabled(ready);
+    btnPrint->setEnabled(ready);
+}
+
+void TSolutionTab::Solve() { Work(true); }
+
+void TSolutionTab::Work(bool asked)
+{
+    if (!FFunction)
+        return;
+    const TSolutionTopic topic = TopicAt(cbTopic->currentIndex());
+    if (FFunction->HasDontCares() && !TopicTakesDontCares(topic)) {
+        ShowDefinedOnlyTopic();
+        return;
+    }
+    std::vector<TStepFunction> functions{{FFunction->Table, FFunction->Source.toStdString(), FFunction->DontCare}};
+    const QString others = edOthers->text();
+    if (topic == TSolutionTopic::Post || topic == TSolutionTopic::Equivalent) {
+        if (topic == TSolutionTopic::Equivalent && others.trimmed().isEmpty()) {
+            edOthers->setFocus();
+            return;
+        }
+        // Each part of the field read as the field reads one function, its
+        // fault shown with the caret inside that part.
+        const QStringList parts = topic == TSolutionTopic::Post ? others.split(QLatin1Char(';')) : QStringList{others};
+        int offset = 0;
+        for (const QString& part : parts) {
+            const int start = offset;
+            offset += static_cast<int>(part.size()) + 1;
+            if (part.trimmed().isEmpty())
+                continue;
+            const TFieldFunction read = ReadFunction(part, Session().Textbook());
+            if (!read.Table && !asked) {
+                // Kept from before and read again for a new function or topic: a word, not a box nobody asked for.
+                ++FGeneration;
+                FSolutions.clear();
+                SetButtons(false);
+                Text->setPlainText(QStringLiteral("%1 не прочитана: %2")
+                                       .arg(topic == TSolutionTopic::Post ? QStringLiteral("Функция системы")
+                                                                          : QStringLiteral("Вторая формула"),
+                                            read.Message));
+                return;
+            }
+            if (!read.Table) {
+                edOthers->setFocus();
+                if (read.SelLength > 0) {
+                    ShowErrorBox(read.Message, QStringLiteral("Kestravin"));
+                    edOthers->setSelection(start + read.SelStart, read.SelLength);
+                } else {
+                    edOthers->setCursorPosition(start + read.SelStart);
+                    ShowErrorBox(read.Message, QStringLiteral("Kestravin"));
+                }
+                return;
+            }
+            functions.push_back({read.Table, part.trimmed().toStdString()});
+        }
+        if (topic == TSolutionTopic::Equivalent && functions.size() != 2)
+            return;
+    }
+    FTitle = topic == TSolutionTopic::Minimise ? QStringLiteral("Минимизация: ДНФ и КНФ") : QString();
+    const int generation = ++FGeneration;
+    SetButtons(false);
+    Text->setHtml(QStringLiteral("<p>Решение строится…</p>"));
+    RunInBackground<TSolveResult>(
+        this,
+        [topic, functions] {
+            TSolveResult result;
+            TSearchControl control;
+            control.Deadline = TSearchControl::TClock::now() + kSearchTime;
+            try {
+                result.Solutions = SolveTopic(topic, functions, control);
+            } catch (const ESolutionMismatch& e) {
+                result.Error = QString::fromUtf8(e.what());
+            }
+            return result;
+        },
+        [this, generation](const TSolveResult& result) {
+            if (generation != FGeneration)
+                return;
+            if (!result.Error.isEmpty()) {
+                // A fault of the program: said aloud, never shown as a solution.
+                FSolutions.clear();
+                Text->setPlainText(result.Error);
+                ShowErrorBox(result.Error, QStringLiteral("Kestravin"));
+                return;
+            }
+            FSolutions = result.Solutions;
+            Text->setHtml(FromUtf8(Document(TSolutionFormat::Html)));
+            SetButtons(true);
+        });
+}
+
+void TSolutionTab::ShowDefinedOnlyTopic()
+{
+    ++FGeneration;  // a late answer of the last topic is not this one's
+    FSolutions.clear();
+    SetButtons(false);
+    Text->setPlainText(QStringLiteral("Эта тема строится только для полностью определённой функции, а у этой есть "
+                                      "безразличные наборы («–»). С ними решается тема «%1».")
+                           .arg(QString::fromUtf8(SolutionTopicCaption(TSolutionTopic::Minimise))));
+}
+
+std::string TSolutionTab::Document(TSolutionFormat format) const
+{
+    if (FSolutions.empty())
+        return {};
+    return WriteSolutions(FSolutions, format, TStepNotation::Textbook, FTitle.toStdString());
+}
+
+void TSolutionTab::Copy()
+{
+    if (FSolutions.empty())
+        return;
+    // Rich text for a word processor, Markdown for a plain editor.
+    auto* data = new QMimeData;
+    data->setHtml(FromUtf8(Document(TSolutionFormat::Html)));
+    data->setText(FromUtf8(Document(TSolutionFormat::Markdown)));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void TSolutionTab::Save()
+{
+    if (FSolutions.empty())
+        return;
+    QString filter;
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Сохранить решение"), QStringLiteral("решение.html"),
+        QStringLiteral("HTML (*.html);;Markdown (*.md);;LaTeX (*.tex)"), &filter);
+    if (path.isEmpty())
+        return;
+    if (!SaveTo(path))
+        ShowErrorBox(QStringLiteral("Не удалось записать файл %1.").arg(path), QStringLiteral("Kestravin"));
+}
+
+bool TSolutionTab::SaveTo(const QString& path)
+{
+    if (FSolutions.empty())
+        return false;
+    const TSolutionFormat format = path.endsWith(QStringLiteral(".md"), Qt::CaseInsensitive)    ? TSolutionFormat::Markdown
+                                   : path.endsWith(QStringLiteral(".tex"), Qt::CaseInsensitive) ? TSolutionFormat::Latex
+                                                                                                : TSolutionFormat::Html;
+    const std::string text = Document(format);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    return file.commit();
+}
+
+void TSolutionTab::Print()
+{
+    if (FSolutions.empty())
+        return;
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Печать решения"));
+    if (dialog.exec() == QDialog::Accepted)
+        PrintTo(printer);
+}
+
+void TSolutionTab::PrintTo(QPrinter& printer) { Text->document()->print(&printer); }
+
+void TSolutionTab::Report()
+{
+    if (!FFunction)
+        return;
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить отчёт"), QStringLiteral("отчёт.html"),
+                                                      QStringLiteral("HTML (*.html);;LaTeX (*.tex);;PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    SaveReportTo(path, [this, path](bool saved) {
+        if (!saved)
+            ShowErrorBox(QStringLiteral("Не удалось записать файл %1.").arg(path), QStringLiteral("Kestravin"));
+    });
+}
+
+void TSolutionTab::SaveReportTo(const QString& path, std::function<void(bool)> done)
+{
+    if (!FFunction || FFunction->HasDontCares())
+        return;
+    const bool latex = path.endsWith(QStringLiteral(".tex"), Qt::CaseInsensitive);
+    const bool pdf = path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+    const TStepFunction function{FFunction->Table, FFunction->Source.toStdString()};
+    btnReport->setEnabled(false);
+    RunInBackground<TSolveResult>(
+        this,
+        [function] {
+            TSolveResult result;
+            TSearchControl control;
+            control.Deadline = TSearchControl::TClock::now() + kSearchTime;
+            try {
+                result.Solutions = FunctionReport(function, control);
+            } catch (const ESolutionMismatch& e) {
+                result.Error = QString::fromUtf8(e.what());
+            }
+            return result;
+        },
+        [this, path, latex, pdf, done](const TSolveResult& result) {
+            btnReport->setEnabled(true);
+            bool saved = false;
+            if (!result.Error.isEmpty()) {
+                ShowErrorBox(result.Error, QStringLiteral("Kestravin"));
+            } else {
+                const std::string text = WriteSolutions(result.Solutions, latex ? TSolutionFormat::Latex : TSolutionFormat::Html,
+                                                        TStepNotation::Textbook, "Отчёт: анализ функции");
+                if (pdf) {
+                    // PDF through Qt's printing, from the same HTML, the map drawn.
+                    QPrinter printer(QPrinter::HighResolution);
+                    printer.setOutputFormat(QPrinter::PdfFormat);
+                    printer.setOutputFileName(path);
+                    PrintableDocument(text)->print(&printer);
+                    saved = QFileInfo(path).size() > 0;
+                } else {
+                    QSaveFile file(path);
+                    saved = file.open(QIODevice::WriteOnly) &&
+                            file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
+                            file.commit();
+                }
+            }
+            if (done)
+                done(saved);
+        });
+}

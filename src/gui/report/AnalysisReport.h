@@ -1,0 +1,43 @@
+// The analysis window's report: the function's properties and Post's table,
+// the forms as «Формы» shows them at that moment, the Karnaugh map and the
+// steps of the topic chosen on «Решение», as one document.
+#pragma once
+
+#include "analysis/model/ShownForms.h"
+#include "solutions/SolutionDocument.h"
+#include "text/PrintableDocument.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPaintDevice;
+class QPrinter;
+class QTextDocument;
+struct TAnalysedFunction;
+
+// The forms' texts are the panels' own; nothing of «Формы» is computed again.
+// forms, solution (the topic's working «Решение» shows): null while the tab
+// has not yet been shown this function (it still shows the previous one's),
+// and the report says so.
+std::vector<TSolution> AnalysisReport(const TAnalysedFunction& function, const TShownForms* forms,
+                                      const std::vector<TSolution>* solution);
+// HTML, LaTeX: the whole document.
+std::string AnalysisReportText(const std::vector<TSolution>& report, bool latex);
+// Between the GUI thread and a report written off it: Stop ends the writing
+// at its next step; Permille tells how far it got.
+struct TReportProgress {
+    std::atomic<bool> Stop{false};
+    std::atomic<int> Permille{0};
+};
+enum class TReportEnd { Written, Failed, Stopped };
+
+// By the suffix: .tex LaTeX, .pdf PDF through Qt's printing, anything else
+// HTML. Off the GUI thread too. Nothing is left at path unless Written (an
+// existing file stays as it was).
+TReportEnd SaveAnalysisReport(const std::vector<TSolution>& report, const QString& path, TReportProgress& progress);
+// A stopped print is aborted (QPrinter::abort).
+TReportEnd PrintAnalysisReport(const std::vector<TSolution>& report, QPrinter& printer, TReportProgress& progress);

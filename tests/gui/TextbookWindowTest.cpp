@@ -1,0 +1,323 @@
+// The analysis window in the textbook notation, used as a user uses it: the
+// text typed into its fields, Enter pressed, the answer read from what the tab
+// shows and from the window's session — each against the core's own answer
+// (the command line's, or the same text read in the same notation).
+#include "analysis/AnalysisWindow.h"
+#include "analysis/model/AnalysisSession.h"
+#include "analysis/model/FormSearches.h"
+#include "report/AnalysisReport.h"
+#include "widgets/ExpressionEdit.h"
+#include "widgets/StringGrid.h"
+#include "widgets/OverlineBrowser.h"
+#include "MainWindowFixture.h"
+#include "WhenModal.h"
+#include "main/frmKestravinMain.h"
+#include "main/TruthTableModel.h"
+#include "solutions/Solutions.h"
+#include "table/TruthTable.h"
+#include "table/TruthTableBuilder.h"
+#include "analysis/Notation.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardItemModel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+
+namespace {
+
+// The page of the tab whose title (without its mnemonic) is title, made current.
+QWidget* ShowTab(TAnalysisWindow* window, const QString& title)
+{
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("Tabs"));
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i).remove(QLatin1Char('&')) == title) {
+            tabs->setCurrentIndex(i);
+            return tabs->widget(i);
+        }
+    qFatal("no tab %s", qPrintable(title));
+    return nullptr;
+}
+
+// Types text into a field that is empty first, and presses Enter, as a user
+// does; QTest types ASCII alone, so a formula's signs are pasted.
+void TypeAndEnter(QWidget* field, const QString& text)
+{
+    field->setFocus();
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 128;
+    if (ascii) {
+        QTest::keyClicks(field, text);
+    } else {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// The first line of kestravin-cli's answer to arguments.
+QString CliFirstLine(const QStringList& arguments)
+{
+    QProcess cli;
+    cli.start(QStringLiteral(KESTRAVIN_CLI_PATH), arguments);
+    if (!cli.waitForFinished(30000) || cli.exitCode() != 0)
+        qFatal("kestravin-cli failed");
+    return QString::fromUtf8(cli.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+}  // namespace
+
+class TTextbookWindowTest : public TMainWindowFixture {
+    Q_OBJECT
+
+    // Calculate of formula in the textbook notation, and the analysis window on it.
+    TAnalysisWindow* OpenTextbook(const QString& formula)
+    {
+        W->edExpression->setText(formula);
+        W->TextbookSyntax->trigger();
+        TAnalysisWindow* window = Open();
+        if (!window || !window->Session().Textbook() || !window->Session().Function())
+            qFatal("no textbook function in the analysis window");
+        return window;
+    }
+
+private slots:
+    // «Таблица» of a textbook formula is its school table, the command line's.
+    void columnsOfATextbookFormula_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::newRow("implication") << QStringLiteral("x₁ → x̄₂ ∨ x₃");
+        QTest::newRow("juxtaposed product") << QStringLiteral("ab ∨ ¬c");
+    }
+    void columnsOfATextbookFormula()
+    {
+        QFETCH(QString, formula);
+        TAnalysisWindow* window = OpenTextbook(formula);
+        QVERIFY(!window->Session().Function()->IsVector);
+        QWidget* tab = ShowTab(window, QStringLiteral("Таблица"));
+        auto* grid = tab->findChild<TStringGrid*>(QStringLiteral("strgColumns"));
+        QVERIFY(grid->isVisibleTo(tab));
+        QStringList headers;
+        for (int c = 0; c < grid->Model()->columnCount(); ++c)
+            headers << grid->Model()->index(0, c).data().toString();
+        const QString cli = CliFirstLine({QStringLiteral("--syntax"), QStringLiteral("textbook"), QStringLiteral("--columns"),
+                                          QStringLiteral("all"), formula});
+        QCOMPARE(headers.join(QLatin1Char('\t')), cli);
+        if (formula.startsWith(QStringLiteral("x₁")))
+            QCOMPARE(headers, (QStringList{QStringLiteral("x₁"), QStringLiteral("x₂"), QStringLiteral("x₃"),
+                                           QStringLiteral("x̄₂"), QStringLiteral("x̄₂ ∨ x₃"), formula}));
+        // The last column is the function itself, row by row.
+        const TTruthTable& table = *window->Session().Function()->Table;
+        const int last = grid->Model()->columnCount() - 1;
+        const QString one = grid->Model()->index(1, 0).data().toString() == QStringLiteral("1") ? QStringLiteral("1")
+                                                                                                  : QStringLiteral("И");
+        for (std::uint64_t row = 1; row < table.RowCount(); ++row)
+            QCOMPARE(grid->Model()->index(int(row), last).data().toString() == one,
+                     table.Cell(table.VariableCount(), row) == one.toStdString());
+    }
+
+    // A g kept on «Сравнение» is read again in the notation the window reads, when f changes.
+    void comparisonReadsAKeptGInTheWindowsNotation()
+    {
+        TAnalysisWindow* window = OpenTextbook(QStringLiteral("x ∧ y"));
+        QWidget* tab = ShowTab(window, QStringLiteral("Сравнение"));
+        auto* result = tab->findChild<QTextBrowser*>(QStringLiteral("ComparisonText"));
+        TypeAndEnter(tab->findChild<QWidget*>(QStringLiteral("edSecond")), QStringLiteral("xy"));
+        QVERIFY2(result->toPlainText().contains(QStringLiteral("Формулы равносильны")), qPrintable(result->toPlainText()));
+
+        Build(QStringLiteral("y ∧ x"));
+        QCOMPARE(window->Session().Function()->Source, QStringLiteral("y ∧ x"));
+        QVERIFY2(result->toPlainText().contains(QStringLiteral("Формулы равносильны")), qPrintable(result->toPlainText()));
+        QVERIFY(result->toPlainText().contains(QStringLiteral("над переменными x, y")));
+    }
+
+    // «Решение»'s second formula and Post's system keep their case and are read in the textbook notation.
+    void solutionFieldsReadTheWindowsNotation()
+    {
+        TAnalysisWindow* window = OpenTextbook(QStringLiteral("x ∧ y"));
+        QWidget* tab = ShowTab(window, QStringLiteral("Решение"));
+        auto* topic = tab->findChild<QComboBox*>(QStringLiteral("cbTopic"));
+        auto* others = tab->findChild<QLineEdit*>(QStringLiteral("edSolutionOthers"));
+        auto* text = tab->findChild<QTextBrowser*>(QStringLiteral("SolutionText"));
+        QString box;
+        WhenModal([&](QWidget* modal) {
+            auto* shown = qobject_cast<QMessageBox*>(modal);
+            box = shown ? shown->text() : QStringLiteral("?");
+            if (shown)
+                shown->button(QMessageBox::Ok)->click();
+        });
+
+        topic->setCurrentIndex(static_cast<int>(TSolutionTopic::Equivalent));
+        TypeAndEnter(others, QStringLiteral("xy"));
+        QCOMPARE(others->text(), QStringLiteral("xy"));
+        QTRY_VERIFY_WITH_TIMEOUT(text->toPlainText().contains(QStringLiteral("формулы равносильны.")), 10000);
+
+        // Post's system in the notation: x ∨ y and x ⊕ y with x ∧ y.
+        topic->setCurrentIndex(static_cast<int>(TSolutionTopic::Post));
+        others->clear();
+        TypeAndEnter(others, QStringLiteral("x ∨ y; x ⊕ y"));
+        QTRY_VERIFY_WITH_TIMEOUT(text->toPlainText().contains(QStringLiteral("x ⊕ y")), 10000);
+        QVERIFY2(box.isEmpty(), qPrintable(box));
+
+        // Back in the program's language, letters become capitals again.
+        window->SetTextbookSyntax(false);
+        others->clear();
+        QTest::keyClicks(others, QStringLiteral("a"));
+        QCOMPARE(others->text(), QStringLiteral("A"));
+    }
+
+    // A long textbook formula is read off the interface thread, behind the
+    // progress dialog, and ends with its table as a short one does.
+    void aLongTextbookFormulaIsCalculatedInTheBackground()
+    {
+        QString text;
+        for (int k = 0; k < 200'000; ++k)
+            text += QStringLiteral("(a ∨ b) ∧ ");
+        text += QLatin1Char('c');
+        W->edExpression->setText(text);
+        W->TextbookSyntax->trigger();
+        // The click came back at once: the dialog is up and no table yet.
+        QVERIFY(W->findChild<QProgressDialog*>(QStringLiteral("CalculateProgress")));
+        QTRY_VERIFY_WITH_TIMEOUT(!W->findChild<QProgressDialog*>(QStringLiteral("CalculateProgress")), 60'000);
+        QCOMPARE(W->TableModel()->Table()->VariableCount(), 3);
+        QCOMPARE(W->TableModel()->Table()->TrueCount(), std::uint64_t{3});  // c ∧ (a ∨ b)
+    }
+
+    // A one-literal clause over an indexed name is the whole name, and every
+    // negated name has its bar: x₄(x̄₁ ∨ x₃), on the panel and in the report.
+    void formsOverIndexedNames()
+    {
+        TAnalysisWindow* window = OpenTextbook(QStringLiteral("x₄ ∧ (¬x₁ ∨ x₃)"));
+        QWidget* tab = ShowTab(window, QStringLiteral("Формы"));
+        const TFormSearches& searches = window->Session().Searches();
+        QTRY_VERIFY_WITH_TIMEOUT(searches.Ended(TFormSearches::stMcnf), 20000);
+        QCOMPARE(searches.Outcome(TFormSearches::stMcnf).Form.Terms.size(), std::size_t{2});
+        auto* cnf = tab->findChild<QGroupBox*>(QStringLiteral("Mcnf"))->findChild<QPlainTextEdit*>();
+        QCOMPARE(cnf->toPlainText(), QStringLiteral("x₄(x\u0304₁ ∨ x₃)"));
+        auto* dnf = tab->findChild<QGroupBox*>(QStringLiteral("Mdnf"))->findChild<QPlainTextEdit*>();
+        QCOMPARE(dnf->toPlainText(), QStringLiteral("x\u0304₁x₄ ∨ x₃x₄"));
+        const std::string html = AnalysisReportText(window->ReportContents(), false);
+        QVERIFY(QString::fromStdString(html).contains(QStringLiteral("x₄(x\u0304₁ ∨ x₃)")));
+    }
+
+    // Names like x₁ are not the program's language: «Формы» copies them in the
+    // textbook notation, which reads back as the same function.
+    void formsCopyInANotationThatReadsBack()
+    {
+        TAnalysisWindow* window = OpenTextbook(QStringLiteral("x₄ ∧ (¬x₁ ∨ x₃)"));
+        QWidget* tab = ShowTab(window, QStringLiteral("Формы"));
+        auto* notation = tab->findChild<QComboBox*>(QStringLiteral("cbNotation"));
+        QCOMPARE(window->Session().CopyNotation(), TNotation::Textbook);
+        QCOMPARE(notation->currentData().toInt(), int(TNotation::Textbook));
+        auto* items = qobject_cast<QStandardItemModel*>(notation->model());
+        QVERIFY(!items->item(notation->findData(int(TNotation::Kestravin)))->isEnabled());
+
+        const TFormSearches& searches = window->Session().Searches();
+        QTRY_VERIFY_WITH_TIMEOUT(searches.Ended(TFormSearches::stMcnf), 20000);
+        auto* mdnf = tab->findChild<QGroupBox*>(QStringLiteral("Mdnf"));
+        QPushButton* copy = nullptr;
+        for (QPushButton* button : mdnf->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+            if (button->text() == QStringLiteral("Копировать"))
+                copy = button;
+        QVERIFY(copy);
+        QApplication::clipboard()->clear();
+        QTRY_VERIFY(copy->isEnabled());
+        copy->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::clipboard()->text().isEmpty(), 10000);
+        const QString copied = QApplication::clipboard()->text();
+        QCOMPARE(copied, QStringLiteral("x\u0304₁x₄ ∨ x₃x₄"));
+        const QByteArray utf8 = copied.toUtf8();
+        const TCalculateResult back = TTruthTableBuilder::CalculateTextbook(std::string_view(utf8.constData(), utf8.size()),
+                                                                            TGlyphMode::Digits);
+        QCOMPARE(back.End, TCalculateResult::ceTable);
+        QCOMPARE(back.Table->VariableNames(), window->Session().Function()->Table->VariableNames());
+        QCOMPARE(back.Table->ResultWords(), window->Session().Function()->Table->ResultWords());
+
+        // A function of the program's letters is offered its language again.
+        W->edExpression->setText(QStringLiteral("A&B"));
+        W->KestravinSyntax->trigger();
+        QVERIFY(window->Session().Function()->Table->NamedByLetters());
+        QVERIFY(items->item(notation->findData(int(TNotation::Kestravin)))->isEnabled());
+    }
+
+    // A second formula kept on «Решение» that the new function's language cannot read is said so
+    // in the tab, with no box nobody asked for; Enter in the field still gets the box.
+    void solutionSaysAKeptFormulaDoesNotRead()
+    {
+        TAnalysisWindow* window = OpenTextbook(QStringLiteral("x ∧ y"));
+        QWidget* tab = ShowTab(window, QStringLiteral("Решение"));
+        auto* topic = tab->findChild<QComboBox*>(QStringLiteral("cbTopic"));
+        auto* others = tab->findChild<QLineEdit*>(QStringLiteral("edSolutionOthers"));
+        auto* text = tab->findChild<QTextBrowser*>(QStringLiteral("SolutionText"));
+        topic->setCurrentIndex(static_cast<int>(TSolutionTopic::Equivalent));
+        TypeAndEnter(others, QStringLiteral("xy"));
+        QTRY_VERIFY_WITH_TIMEOUT(text->toPlainText().contains(QStringLiteral("формулы равносильны.")), 10000);
+
+        auto boxes = std::make_shared<QStringList>();
+        const auto catchBoxes = [boxes] {
+            WhenModal([boxes](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                *boxes << (box ? box->text() : QString());
+                if (box)
+                    box->button(QMessageBox::Ok)->click();
+            });
+        };
+        catchBoxes();
+        // The program's language: xy is no formula of it.
+        W->edExpression->setText(QStringLiteral("A&B"));
+        W->KestravinSyntax->trigger();
+        QVERIFY(!window->Session().Textbook());
+        QTRY_VERIFY(text->toPlainText().startsWith(QStringLiteral("Вторая формула не прочитана: ")));
+        QTest::qWait(100);
+        QVERIFY2(boxes->isEmpty(), qPrintable(boxes->join(QLatin1Char('|'))));
+
+        QTest::keyClick(others, Qt::Key_Return);
+        QTRY_COMPARE(boxes->size(), 1);
+    }
+
+    // Copy of «Свойства» as plain text keeps every bar, as combining macrons
+    // (it gave «её СДНФ: AB ∨ AB» for the dual of a vector).
+    void propertiesCopyKeepsTheBars_data()
+    {
+        QTest::addColumn<QString>("vector");
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a vector's dual") << QStringLiteral("0110") << QString() << QStringLiteral("её СДНФ: A\u0304 B\u0304 ∨ AB");
+        QTest::newRow("a formula's dual") << QString() << QStringLiteral("!A&!B") << QStringLiteral("f* = A\u0304 ∨ B\u0304");
+    }
+    void propertiesCopyKeepsTheBars()
+    {
+        QFETCH(QString, vector);
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        TAnalysisWindow* window = expression.isEmpty() ? Open() : OpenOn(expression);
+        if (!vector.isEmpty())
+            TypeAndEnter(window->findChild<QWidget*>(QStringLiteral("edVector")), vector);
+        QWidget* tab = ShowTab(window, QStringLiteral("Свойства"));
+        auto* text = tab->findChild<QTextBrowser*>(QStringLiteral("PropertiesText"));
+        QVERIFY(text->toHtml().contains(QStringLiteral("overline")));
+        text->selectAll();
+        text->copy();
+        const QString copied = QApplication::clipboard()->text();
+
+        QVERIFY2(copied.contains(expected), qPrintable(copied));
+        // Nothing else changes: without its macrons the copy is the view's text.
+        QString plain = text->toPlainText();
+        plain.remove(QChar(0x200A));
+        QCOMPARE(QString(copied).remove(QChar(0x0304)), plain);
+    }
+};
+
+QTEST_MAIN(TTextbookWindowTest)
+#include "TextbookWindowTest.moc"
