@@ -17,6 +17,11 @@
 #include "table/TruthTable.h"
 #include "table/TruthTableBuilder.h"
 #include "analysis/Notation.h"
+#include "analysis/tabs/SolutionTab.h"
+#include "analysis/tabs/PropertiesTab.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/FieldEdit.h"
+#include "text/Utf8Text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +40,8 @@
 #include <QTextBrowser>
 
 namespace {
+
+constexpr int SolutionGoalEquivalence = TSolutionTab::EquivalenceGoal;
 
 // The page of the tab whose title (without its mnemonic) is title, made current.
 QWidget* ShowTab(TAnalysisWindow* window, const QString& title)
@@ -66,15 +73,33 @@ void TypeAndEnter(QWidget* field, const QString& text)
     QTest::keyClick(field, Qt::Key_Return);
 }
 
-// The first line of kestravin-cli's answer to arguments.
-QString CliFirstLine(const QStringList& arguments)
+// kestravin-cli's whole answer to arguments.
+QString CliOutput(const QStringList& arguments)
 {
     QProcess cli;
     cli.start(QStringLiteral(KESTRAVIN_CLI_PATH), arguments);
     if (!cli.waitForFinished(30000) || cli.exitCode() != 0)
         qFatal("kestravin-cli failed");
-    return QString::fromUtf8(cli.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
+    return QString::fromUtf8(cli.readAllStandardOutput());
 }
+
+// The first line of kestravin-cli's answer to arguments.
+QString CliFirstLine(const QStringList& arguments) { return CliOutput(arguments).section(QLatin1Char('\n'), 0, 0).trimmed(); }
+
+// «Решение» made current on topic (an index of its list); the tab once its working is shown.
+TSolutionTab* SolveOn(TAnalysisWindow* window, int topic, int goal = 0)
+{
+    window->Tabs->setCurrentWidget(window->Solution);
+    TSolutionTab* tab = window->Solution;
+    tab->cbGoal->setCurrentIndex(goal);
+    tab->cbTopic->setCurrentIndex(topic);
+    if (!QTest::qWaitFor([tab] { return !tab->Solutions().empty(); }, 30000))
+        qFatal("no working on «Решение»: %s", qPrintable(tab->Text->toPlainText()));
+    return tab;
+}
+
+const QString SixtyOne = QStringLiteral("(x1 → x2) ∧ (x2 → x3) ∧ (x3 → x4) = 1; (y1 → y2) ∧ (y2 → y3) ∧ (y3 → y4) = 1; "
+                                        "(z1 → z2) ∧ (z2 → z3) ∧ (z3 → z4) = 1; x4 ∧ y4 ∧ z4 = 0");
 
 }  // namespace
 
@@ -93,6 +118,185 @@ class TTextbookWindowTest : public TMainWindowFixture {
     }
 
 private slots:
+    // A system on many lines: pasted with its line breaks, the field goes on many lines; Enter breaks a line there,
+    // Ctrl+Enter reads it; a fault puts the caret in it; Shift+Enter on one line starts the next equation, and a
+    // text without breaks goes back on one line.
+    void systemOnManyLines()
+    {
+        TAnalysisWindow* window = OpenTextbook(QStringLiteral("x ∨ y"));
+        auto* lines = window->findChild<QPlainTextEdit*>(QStringLiteral("edSystem"));
+        QVERIFY(lines && lines->isHidden());
+        QString system = SixtyOne;
+        system.replace(QStringLiteral("; "), QStringLiteral("\n"));
+        window->edVector->clear();
+        window->edVector->setFocus();
+        QApplication::clipboard()->setText(system);
+        QTest::keyClick(window->edVector, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!lines->isHidden() && window->edVector->isHidden());
+        QCOMPARE(lines->toPlainText(), system);
+        const TAnalysedFunctionPtr before = window->Session().Function();
+        QTest::keyClick(lines, Qt::Key_Return);
+        QCOMPARE(lines->toPlainText(), system + QLatin1Char('\n'));
+        QVERIFY(window->Session().Function() == before);
+        QTest::keyClick(lines, Qt::Key_Backspace);
+        QTest::keyClick(lines, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(window->Session().Function() != before);
+        QCOMPARE(FromUtf8(window->Session().Function()->System->Solutions), QStringLiteral("61"));
+        QCOMPARE(window->Session().Function()->Source, system);
+
+        const QString faulty = QStringLiteral("x1 ∧ x2 = 1\nx3 ∨ ∨ x4 = 0");
+        lines->setPlainText(faulty);
+        QString box;
+        WhenModal([&](QWidget* modal) {
+            auto* shown = qobject_cast<QMessageBox*>(modal);
+            box = shown ? shown->text() : QStringLiteral("?");
+            if (shown)
+                shown->button(QMessageBox::Ok)->click();
+        });
+        const TAnalysedFunctionPtr counted = window->Session().Function();
+        QTest::keyClick(lines, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY2(box.contains(QStringLiteral("ожидался операнд")), qPrintable(box));
+        QCOMPARE(lines->textCursor().position(), int(faulty.lastIndexOf(QStringLiteral("∨"))));
+        QVERIFY(window->Session().Function() == counted);
+
+        lines->setPlainText(QStringLiteral("x1 = 1"));
+        QVERIFY(lines->isHidden() && !window->edVector->isHidden());
+        QCOMPARE(window->edVector->text(), QStringLiteral("x1 = 1"));
+        QTest::keyClick(window->edVector, Qt::Key_End);
+        QTest::keyClick(window->edVector, Qt::Key_Return, Qt::ShiftModifier);
+        QVERIFY(!lines->isHidden());
+        QCOMPARE(lines->toPlainText(), QStringLiteral("x1 = 1\n"));
+    }
+
+    // A system typed into the window's field: the count on «Свойства» is the command line's, the reading writes
+    // every «…» out; up to 26 variables the tabs have its table, past 26 they say why they do not, and «Решение»
+    // works the count out as the command line does.
+    void systemInTheField_data()
+    {
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QString>("solutions");
+        QTest::addColumn<QString>("written");  // a term the reading shows and the text has not
+        QTest::newRow("61 solutions") << SixtyOne << QStringLiteral("61") << QString();
+        QTest::newRow("pairs with «…»")
+            << QStringLiteral("(¬(x1 ≡ y1)) ≡ (x2 ≡ y2) = 1; …; (¬(x8 ≡ y8)) ≡ (x9 ≡ y9) = 1") << QStringLiteral("1024")
+            << QStringLiteral("(x5 ≡ y5)");
+        QTest::newRow("64-variable chain") << QStringLiteral("(x1 → x2) ∧ … ∧ (x63 → x64) = 1") << QStringLiteral("65")
+                                           << QStringLiteral("x20 → x21");
+        QTest::newRow("2^64 solutions") << QStringLiteral("(x1 ∨ ¬x1) ∧ … ∧ (x64 ∨ ¬x64)")
+                                        << QStringLiteral("18446744073709551616") << QStringLiteral("x10 ∨ ¬x10");
+    }
+    void systemInTheField()
+    {
+        QFETCH(QString, system);
+        QFETCH(QString, solutions);
+        QFETCH(QString, written);
+        TAnalysisWindow* window = OpenTextbook(QStringLiteral("x ∨ y"));
+        window->edVector->clear();
+        TypeAndEnter(window->edVector, system);
+        const TAnalysedFunctionPtr function = window->Session().Function();
+        QVERIFY(function && function->System);
+        QCOMPARE(CliOutput({QStringLiteral("--syntax"), QStringLiteral("textbook"), QStringLiteral("--count"), system})
+                     .trimmed(),
+                 solutions);
+        QCOMPARE(FromUtf8(function->System->Solutions), solutions);
+        QVERIFY(window->lblFunction->FullText().startsWith(QStringLiteral("Система уравнений: ")) ||
+                window->lblFunction->FullText().startsWith(QStringLiteral("Формула: ")));
+        QVERIFY(window->lblReading->isVisible());
+        QVERIFY2(written.isEmpty() || window->lblReading->text().contains(written), qPrintable(window->lblReading->text()));
+        ShowTab(window, QStringLiteral("Свойства"));
+        const QString properties = window->Properties->Text->toPlainText();
+        QVERIFY2(properties.contains(QStringLiteral("при которых верны все уравнения): %1.").arg(solutions)),
+                 qPrintable(properties));
+
+        const bool tableLess = function->System->Variables > 26;
+        QCOMPARE(!function->Table, tableLess);
+        QCOMPARE(window->btnReport->isEnabled(), !tableLess);
+        QWidget* forms = ShowTab(window, QStringLiteral("Формы"));
+        auto* note = forms->findChild<QLabel*>(QStringLiteral("lblDefinedOnly"));
+        QCOMPARE(note && note->isVisible(), tableLess);
+        if (tableLess)
+            QCOMPARE(note->text(), TAnalysisTab::TableLessText());
+        else  // the table of the system is the core's, its rows where f = 1 the solutions
+            QCOMPARE(QString::number(function->Table->TrueCount()), solutions);
+
+        TSolutionTab* tab = SolveOn(window, TSolutionTab::SystemTopic);
+        QCOMPARE(FromUtf8(tab->Document(TSolutionFormat::Markdown)),
+                 CliOutput({QStringLiteral("--syntax"), QStringLiteral("textbook"), QStringLiteral("--steps"),
+                            QStringLiteral("system"), QStringLiteral("--"), system}));
+        if (tableLess) {  // every other topic says why it is not worked
+            tab->cbTopic->setCurrentIndex(static_cast<int>(TSolutionTopic::Pdnf));
+            QVERIFY(tab->Solutions().empty());
+            QVERIFY(tab->Text->toPlainText().startsWith(QStringLiteral("Переменных больше 26")));
+        }
+    }
+
+    // A system the reader refuses: its message, the caret at the fault (past the 26th variable too, not at the
+    // 27th), and nothing else changes.
+    void systemRefusedWithItsCaret()
+    {
+        TAnalysisWindow* window = OpenTextbook(QStringLiteral("x ∨ y"));
+        const TAnalysedFunctionPtr before = window->Session().Function();
+        const QString caption = window->lblFunction->FullText();
+        QString conjunction;
+        for (int k = 1; k <= 28; ++k)
+            conjunction += (k > 1 ? QStringLiteral(" ∧ x") : QStringLiteral("x")) + QString::number(k);
+        for (const QString& system : {QStringLiteral("x1 ∧ x2 = 1; x3 ∨ ∨ x4 = 0"),
+                                      conjunction + QStringLiteral(" = 1; x29 ∨ ∨ x30 = 0")}) {
+            QString box;
+            WhenModal([&](QWidget* modal) {
+                auto* shown = qobject_cast<QMessageBox*>(modal);
+                box = shown ? shown->text() : QStringLiteral("?");
+                if (shown)
+                    shown->button(QMessageBox::Ok)->click();
+            });
+            window->edVector->clear();
+            TypeAndEnter(window->edVector, system);
+            QVERIFY2(box.contains(QStringLiteral("ожидался операнд")), qPrintable(box));
+            QCOMPARE(window->edVector->cursorPosition(), system.lastIndexOf(QStringLiteral("∨")));
+            QVERIFY(window->Session().Function() == before);
+            QCOMPARE(window->lblFunction->FullText(), caption);
+        }
+    }
+
+    // «Решение» by the laws: the tab's document is the command line's, byte for byte, for every goal it offers.
+    void lawsChainAsTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("goal");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("to СКНФ") << QStringLiteral("A ∧ (A → B) → B") << 4 << QString()
+                                 << QStringList{QStringLiteral("--goal"), QStringLiteral("pcnf")};
+        QTest::newRow("to СДНФ") << QStringLiteral("A ∧ (A → B) → B") << 3 << QString()
+                                 << QStringList{QStringLiteral("--goal"), QStringLiteral("pdnf")};
+        QTest::newRow("simplify") << QStringLiteral("x ∧ (x̄ ∨ y) ∨ x ∧ ¬y") << 0 << QString()
+                                  << QStringList{QStringLiteral("--goal"), QStringLiteral("simplify")};
+        QTest::newRow("equivalence") << QStringLiteral("A ∧ (Ā ∨ B)") << SolutionGoalEquivalence << QStringLiteral("AB")
+                                     << QStringList{};
+        QTest::newRow("not equivalent") << QStringLiteral("A ∧ (Ā ∨ B)") << SolutionGoalEquivalence << QStringLiteral("B")
+                                        << QStringList{};
+    }
+    void lawsChainAsTheCommandLine()
+    {
+        QFETCH(QString, formula);
+        QFETCH(int, goal);
+        QFETCH(QString, second);
+        QFETCH(QStringList, options);
+        TAnalysisWindow* window = OpenTextbook(formula);
+        if (!second.isEmpty())
+            window->Solution->edOthers->setText(second);
+        TSolutionTab* tab = SolveOn(window, TSolutionTab::LawsTopic, goal);
+        QStringList arguments{QStringLiteral("--syntax"), QStringLiteral("textbook"), QStringLiteral("--steps"),
+                              QStringLiteral("laws"), QStringLiteral("--notation"), QStringLiteral("textbook")};
+        arguments << options << QStringLiteral("--") << formula;
+        if (!second.isEmpty())
+            arguments << second;
+        QCOMPARE(FromUtf8(tab->Document(TSolutionFormat::Markdown)), CliOutput(arguments));
+        QVERIFY(tab->btnCopy->isEnabled());
+        if (goal == 4)  // the tautology: the chain ends at 1, and the tab says there is no СКНФ
+            QVERIFY(tab->Text->toPlainText().contains(QStringLiteral("СКНФ не существует")));
+    }
+
     // «Таблица» of a textbook formula is its school table, the command line's.
     void columnsOfATextbookFormula_data()
     {

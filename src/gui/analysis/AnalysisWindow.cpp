@@ -26,12 +26,17 @@
 #include "engine/ExpressionCheck.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTimer>
+
+#include <optional>
 
 #include "jobs/BackgroundJob.h"
 
@@ -62,21 +67,48 @@ bool HasTextbookPrefix(const QString& source)
     return prefix.match(QStringView(source).left(kCaptionCharacters)).hasMatch();
 }
 
+// The source cut to the caption's length, on one line.
+QString CaptionText(const QString& source)
+{
+    QString text = source.left(kCaptionCharacters);
+    if (source.size() > kCaptionCharacters)
+        text += QStringLiteral("\u2026");
+    return text.replace(QRegularExpression(QStringLiteral("\\s*\\n\\s*")), QStringLiteral("; "));
+}
+
 // textbook: source is in the textbook notation; its own prefix, if any, stands instead of ours.
 QString Caption(const TTruthTable& table, const QString& source, bool isVector, bool textbook)
 {
     QStringList letters;
     for (const std::string& name : table.VariableNames())
         letters << FromUtf8(name);
-    QString text = source.left(kCaptionCharacters);
-    if (source.size() > kCaptionCharacters)
-        text += QStringLiteral("\u2026");
+    QString text = CaptionText(source);
     if (isVector)
         text = QStringLiteral("вектор значений ") + GroupedVector(text);
     if (textbook && HasTextbookPrefix(source))
         return text;
     return QStringLiteral("f(%1) = %2").arg(letters.join(QStringLiteral(", ")), text);
 }
+
+// A system's caption: the system, no f(…) = before its equations.
+QString SystemCaption(const TSystemSummary& system, const QString& source)
+{
+    return (system.Equations > 1 ? QStringLiteral("Система уравнений: ") : QStringLiteral("Формула: ")) + CaptionText(source);
+}
+
+// The multi-line field as ShowFieldFault drives a field.
+struct TPlainFieldCaret {
+    QPlainTextEdit* Edit;
+    void setFocus() { Edit->setFocus(); }
+    void setCursorPosition(int position) { setSelection(position, 0); }
+    void setSelection(int start, int length)
+    {
+        QTextCursor cursor = Edit->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+        Edit->setTextCursor(cursor);
+    }
+};
 
 // The vector field shows the function's vector up to this many variables (1024 digits).
 constexpr int kVectorFieldVariables = 10;
@@ -116,6 +148,23 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     edVector->setObjectName(QStringLiteral("edVector"));
     edVector->setPlaceholderText(QStringLiteral("например, (0110 1001)"));
     vectorLabel->setBuddy(edVector);
+    edSystem = new QPlainTextEdit(this);
+    edSystem->setObjectName(QStringLiteral("edSystem"));
+    edSystem->setTabChangesFocus(true);
+    edSystem->setToolTip(QStringLiteral("Уравнение на строке; Ctrl+Enter — анализировать"));
+    edSystem->setFixedHeight(edSystem->fontMetrics().lineSpacing() * 5 + 12);
+    edSystem->hide();
+    edVector->installEventFilter(this);
+    edSystem->installEventFilter(this);
+    // A pasted text with line breaks goes on many lines; one whose breaks are gone, back on one.
+    connect(edVector, &TFieldEdit::textChanged, this, [this](const QString& text) {
+        if (FSession->Textbook() && text.contains(QLatin1Char('\n')))
+            SetMultiLine(true);
+    });
+    connect(edSystem, &QPlainTextEdit::textChanged, this, [this] {
+        if (!edSystem->isHidden() && !edSystem->toPlainText().contains(QLatin1Char('\n')))
+            SetMultiLine(false);
+    });
     btnAnalyse = new QPushButton(QStringLiteral("Анализировать"), this);
     btnAnalyse->setObjectName(QStringLiteral("btnAnalyse"));
     cmbSyntax = new QComboBox(this);
@@ -177,6 +226,7 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     top->addWidget(lblIdentifierNote, 2, 0, 1, 4);
     top->addWidget(vectorLabel, 3, 0);
     top->addWidget(edVector, 3, 1);
+    top->addWidget(edSystem, 3, 1);
     top->addWidget(cmbSyntax, 3, 2);
     top->addWidget(btnAnalyse, 3, 3);
     top->addWidget(lblReading, 4, 1, 1, 3);
@@ -273,6 +323,18 @@ TAnalysisWindow::~TAnalysisWindow() = default;
 
 bool TAnalysisWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == edVector || watched == edSystem) && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && watched == edVector && (key->modifiers() & Qt::ShiftModifier) && FSession->Textbook()) {
+            edVector->insert(QStringLiteral("\n"));  // the next equation on a line of its own
+            return true;
+        }
+        if (enter && watched == edSystem && (key->modifiers() & Qt::ControlModifier)) {
+            AnalyseVector();
+            return true;
+        }
+    }
     if (watched == parent() && event->type() == QEvent::Close)
         close();
     return QWidget::eventFilter(watched, event);
@@ -284,9 +346,12 @@ void TAnalysisWindow::FollowCalculate(std::shared_ptr<const TTruthTable> table, 
     const TTruthTable& built = *table;
     // A textbook list or vector has no reading: it has no formula either.
     const bool isVector = textbook && reading.isEmpty();
-    SetFunction(AnalyseTable(std::move(table), isVector, expression, textbook), Caption(built, expression, false, textbook), true);
+    std::optional<TSystemSummary> system = textbook && !isVector ? ReadSystem(expression).System : std::nullopt;
+    const QString caption = system ? SystemCaption(*system, expression) : Caption(built, expression, false, textbook);
+    const QString shown = system ? FromUtf8(system->Reading) : reading;
+    SetFunction(AnalyseTable(std::move(table), isVector, expression, textbook, {}, std::move(system)), caption, true);
     FFollowsMain = true;
-    ShowNotes(expression, textbook, reading);
+    ShowNotes(expression, textbook, shown);
 }
 
 void TAnalysisWindow::SetTextbookSyntax(bool textbook) { FSession->SetTextbook(textbook); }
@@ -325,6 +390,7 @@ void TAnalysisWindow::ShowNoFunction()
     FFollowsMain = false;
     FSession->ClearFunction();
     lblFunction->SetFullText(QStringLiteral("f не задана"));
+    SetMultiLine(false);
     edVector->clear();
     Pages->setCurrentWidget(lblNoFunction);
     edVector->setFocus();
@@ -337,27 +403,80 @@ void TAnalysisWindow::Present()
     activateWindow();
     if (FSession->Function())
         Tabs->currentWidget()->setFocus();
-    else
+    else if (edSystem->isHidden())
         edVector->setFocus();
+    else
+        edSystem->setFocus();
 }
 
 void TAnalysisWindow::AnalyseVector()
 {
-    bool isVector = false;
-    QString reading;
-    std::vector<std::uint64_t> dontCare;
-    std::shared_ptr<const TTruthTable> table = ReadFunctionField(edVector, TextbookSyntax(), &isVector, &reading, &dontCare);
-    if (!table)
+    QString source = FieldText();
+    const TSystemRead asSystem = TextbookSyntax() ? ReadSystem(source) : TSystemRead{};
+    std::optional<TSystemSummary> system = asSystem.System;
+    const TFieldFunction read = asSystem.System && asSystem.System->Variables > 26
+                                    ? TFieldFunction{}
+                                    : ReadFunction(source, TextbookSyntax(), true);
+    if (asSystem.Refused && !read.Table) {
+        // Read up to 64 variables, so that a fault past the 26th is found where it is.
+        ShowFault(FromUtf8(asSystem.Message), static_cast<int>(CharactersToUnits(source, asSystem.SelStart)), 0);
         return;
-    const TTruthTable& read = *table;
-    QString source = edVector->text();
+    }
+    if (system && system->Variables > 26) {
+        // Past the table's 26 variables a system has its count alone.
+        const QString caption = SystemCaption(*system, source), reading = FromUtf8(system->Reading);
+        SetFunction(AnalyseSystem(std::move(*system), source), caption, false);
+        ShowNotes(source, true, reading);
+        return;
+    }
+    if (!read.Table) {
+        ShowFault(read.Message, read.SelStart, read.SelLength);
+        return;
+    }
+    const bool isVector = read.IsVector;
     if (isVector && !TextbookSyntax())
         source.remove(QLatin1Char(' ')).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
     // A textbook list or vector is shown as typed, its prefix included.
     const bool bareVector = isVector && !TextbookSyntax();
-    SetFunction(AnalyseTable(std::move(table), isVector, source, TextbookSyntax(), std::move(dontCare)),
-                Caption(read, source, bareVector, TextbookSyntax()), isVector);
+    const QString caption = system ? SystemCaption(*system, source) : Caption(*read.Table, source, bareVector, TextbookSyntax());
+    const QString reading = system ? FromUtf8(system->Reading) : read.Reading;
+    SetFunction(AnalyseTable(read.Table, isVector, source, TextbookSyntax(), read.DontCare, std::move(system)), caption,
+                isVector);
     ShowNotes(source, TextbookSyntax(), reading);
+}
+
+QString TAnalysisWindow::FieldText() const { return !edSystem->isHidden() ? edSystem->toPlainText() : edVector->text(); }
+
+void TAnalysisWindow::SetMultiLine(bool multiLine)
+{
+    if (multiLine == !edSystem->isHidden())
+        return;
+    if (multiLine) {
+        const QString text = edVector->text();
+        const qsizetype caret = edVector->cursorPosition();
+        edSystem->setPlainText(text);
+        edVector->hide();
+        edSystem->show();
+        TPlainFieldCaret{edSystem}.setCursorPosition(static_cast<int>(caret));
+        edSystem->setFocus();
+    } else {
+        const int caret = edSystem->textCursor().position();
+        edVector->setText(edSystem->toPlainText());
+        edSystem->hide();
+        edVector->show();
+        edVector->setCursorPosition(caret);
+        edVector->setFocus();
+    }
+}
+
+void TAnalysisWindow::ShowFault(const QString& message, int start, int length)
+{
+    if (edSystem->isHidden()) {
+        ShowFieldFault(edVector, message, start, length);
+    } else {
+        TPlainFieldCaret caret{edSystem};
+        ShowFieldFault(&caret, message, start, length);
+    }
 }
 
 void TAnalysisWindow::SetFunction(TAnalysedFunctionPtr function, const QString& caption, bool showVector)
@@ -373,6 +492,7 @@ void TAnalysisWindow::SetFunction(TAnalysedFunctionPtr function, const QString& 
     if (showVector)
         ShowVector();
     Pages->setCurrentWidget(Tabs);
+    EnableReport();
     // Every page of the tab list, so that a page added there is never left out here.
     FOutdated.clear();
     for (int i = 0; i < Tabs->count(); ++i)
@@ -384,6 +504,11 @@ void TAnalysisWindow::SetFunction(TAnalysedFunctionPtr function, const QString& 
 
 void TAnalysisWindow::ShowVector()
 {
+    SetMultiLine(false);
+    if (!FSession->Function()->Table) {
+        edVector->clear();
+        return;
+    }
     const TTruthTable& table = *FSession->Function()->Table;
     if (table.VariableCount() > kVectorFieldVariables) {
         edVector->clear();
@@ -401,16 +526,18 @@ void TAnalysisWindow::RefreshCurrentTab()
     auto* tab = static_cast<TAnalysisTab*>(Tabs->currentWidget());
     if (!FSession->Function() || !isVisible() || !FOutdated.removeOne(tab))
         return;
-    // A page that needs a fully defined function says so instead.
-    const bool refused = FSession->Function()->HasDontCares() && !tab->TakesDontCares();
-    tab->ShowDefinedOnlyNote(refused);
+    // A page that needs a fully defined function, or a table, says so instead.
+    const TAnalysedFunction& function = *FSession->Function();
+    const bool tableLess = !function.Table && !tab->TakesTableLess();
+    const bool refused = tableLess || (function.HasDontCares() && !tab->TakesDontCares());
+    tab->ShowDefinedOnlyNote(refused, tableLess ? TAnalysisTab::TableLessText() : TAnalysisTab::DefinedOnlyText());
     if (!refused)
         tab->ShowFunction(FSession->Function());
 }
 
 std::vector<TSolution> TAnalysisWindow::ReportContents() const
 {
-    if (!FSession->Function())
+    if (!FSession->Function() || !FSession->Function()->Table)
         return {};
     // A tab not shown since the function came still shows the previous function's.
     const bool formsShown = !FOutdated.contains(Forms), solutionShown = !FOutdated.contains(Solution);
@@ -463,7 +590,8 @@ void TAnalysisWindow::CancelReport()
 
 void TAnalysisWindow::EnableReport()
 {
-    const bool on = Pages->currentWidget() == Tabs && !FReport;
+    // A system past 26 variables has no table to report on.
+    const bool on = Pages->currentWidget() == Tabs && !FReport && FSession->Function() && FSession->Function()->Table;
     btnReport->setEnabled(on);
     btnPrintReport->setEnabled(on);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QComboBox;
+class QPlainTextEdit;
 class QLabel;
 class TElidedLabel;
 class TFieldEdit;
@@ -77,6 +78,10 @@ public:
     TElidedLabel* lblFunction;  // the whole caption in its tool tip
     QLabel* lblStale;
     TFieldEdit* edVector;
+    // The same field on many lines, shown in its place while its text has a
+    // line break (a pasted system, or Shift+Enter): Enter breaks the line
+    // there, Ctrl+Enter reads it.
+    QPlainTextEdit* edSystem;
     QPushButton* btnAnalyse;
     QComboBox* cmbSyntax;
     QLabel* lblReading;         // under the field: how a textbook formula was read
@@ -107,6 +112,12 @@ private:
     void ShowHelp();
     // The function's vector in the vector field, or an empty field past 10 variables.
     void ShowVector();
+    // The field's text, on one line or many.
+    QString FieldText() const;
+    // Shows the field on many lines, or on one, with its text and caret.
+    void SetMultiLine(bool multiLine);
+    // A rejected input's box and caret in the field shown.
+    void ShowFault(const QString& message, int start, int length);
     // showVector: the vector field shows the function's vector (not so after a formula typed there).
     void SetFunction(TAnalysedFunctionPtr function, const QString& caption, bool showVector);
     void ShowNotes(const QString& expression, bool textbook, const QString& reading);

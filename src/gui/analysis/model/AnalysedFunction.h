@@ -8,13 +8,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class TSearchControl;
 class TTruthTable;
 struct TMinimalForm;
 
+// A system of equations read in the textbook notation, and the core's count of its solutions.
+struct TSystemSummary {
+    int Equations = 0;   // 1 for a lone formula past the table's 26 variables
+    int Variables = 0;
+    std::string Solutions;  // in full, up to 2^64
+    std::string Reading;    // «Прочитано как: …», each «…» written out
+};
+
 struct TAnalysedFunction {
+    // Null past the table's 26 variables: a system has then its count alone.
     std::shared_ptr<const TTruthTable> Table;
     // Given by its values (a vector, a textbook list): there is no formula.
     bool IsVector = false;
@@ -29,13 +40,31 @@ struct TAnalysedFunction {
     // «Карта Карно» and «Решение»'s minimisation take such a function.
     std::vector<std::uint64_t> DontCare;
     bool HasDontCares() const { return !DontCare.empty(); }
+    // A system (or a formula past 26 variables): the count the core made of it.
+    std::optional<TSystemSummary> System;
 };
 
 using TAnalysedFunctionPtr = std::shared_ptr<const TAnalysedFunction>;
 
 // dontCare: as TAnalysedFunction::DontCare (kept only when a bit is set).
 TAnalysedFunctionPtr AnalyseTable(std::shared_ptr<const TTruthTable> table, bool isVector, const QString& source,
-                                  bool textbook, std::vector<std::uint64_t> dontCare = {});
+                                  bool textbook, std::vector<std::uint64_t> dontCare = {},
+                                  std::optional<TSystemSummary> system = std::nullopt);
+
+// A system past 26 variables: no table, the count alone; source as typed.
+TAnalysedFunctionPtr AnalyseSystem(TSystemSummary system, const QString& source);
+
+// text read as a system in the textbook notation (the exam's convention with
+// exam), up to 64 variables.
+struct TSystemRead {
+    // Where text is a system of equations or has more than 26 variables; none
+    // for a lone formula of a table, a list or a vector.
+    std::optional<TSystemSummary> System;
+    bool Refused = false;  // the reader's refusal, its caret in characters
+    std::string Message;
+    int SelStart = 0;
+};
+TSystemRead ReadSystem(const QString& text, bool exam = false);
 
 // The minimal DNF (dnf) or CNF of function, with its don't-cares where it has
 // any: the one dispatch every reader of a minimal form goes through.

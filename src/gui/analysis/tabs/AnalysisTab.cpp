@@ -11,7 +11,6 @@ public:
     explicit TPageCover(QWidget* page) : QLabel(page)
     {
         setObjectName(QStringLiteral("lblDefinedOnly"));
-        setText(TAnalysisTab::DefinedOnlyText());
         setWordWrap(true);
         setAlignment(Qt::AlignCenter);
         setMargin(24);
@@ -40,7 +39,14 @@ QString TAnalysisTab::DefinedOnlyText()
                           "«Решение» (тема минимизации).");
 }
 
-void TAnalysisTab::ShowDefinedOnlyNote(bool shown)
+QString TAnalysisTab::TableLessText()
+{
+    return QStringLiteral("Переменных больше 26: таблица истинности такой системы не строится, и эта вкладка с ней не "
+                          "работает. Доступны только число решений (вкладка «Свойства») и его решение по шагам "
+                          "(вкладка «Решение», тема «Система уравнений: число решений по шагам»).");
+}
+
+void TAnalysisTab::ShowDefinedOnlyNote(bool shown, const QString& text)
 {
     if (!shown) {
         if (FDefinedOnlyNote)
@@ -49,6 +55,7 @@ void TAnalysisTab::ShowDefinedOnlyNote(bool shown)
     }
     if (!FDefinedOnlyNote)
         FDefinedOnlyNote = new TPageCover(this);
+    FDefinedOnlyNote->setText(text);
     // What the page holds (the previous function's) can be neither seen nor reached.
     FDefinedOnlyNote->setGeometry(rect());
     FDefinedOnlyNote->raise();

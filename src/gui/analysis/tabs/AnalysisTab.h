@@ -20,11 +20,15 @@ public:
     // Whether the page takes a function with don't-cares (TAnalysedFunction::DontCare).
     virtual bool TakesDontCares() const { return false; }
 
+    // Whether the page takes a system past 26 variables, which has no table (Table null).
+    virtual bool TakesTableLess() const { return false; }
+
     // The note that covers a page which does not take such a function, in
-    // place of what it showed: shown, or taken away.
-    void ShowDefinedOnlyNote(bool shown);
-    // What the note says.
+    // place of what it showed: shown with text, or taken away.
+    void ShowDefinedOnlyNote(bool shown, const QString& text = DefinedOnlyText());
+    // What the note says of don't-cares, and of a system past the table's 26 variables.
     static QString DefinedOnlyText();
+    static QString TableLessText();
 
 protected:
     TAnalysisSession& Session() const { return FSession; }

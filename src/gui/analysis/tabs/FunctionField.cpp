@@ -103,15 +103,6 @@ std::shared_ptr<const TTruthTable> ReadFunctionField(TExpressionEdit* field, boo
         *reading = read.Reading;
     if (read.Table)
         return read.Table;
-    // As Calculate: a rejected character is selected after its message, the
-    // caret of any other fault placed before it.
-    field->setFocus();
-    if (read.SelLength > 0) {
-        ShowErrorBox(read.Message, QStringLiteral("Kestravin"));
-        field->setSelection(read.SelStart, read.SelLength);
-    } else {
-        field->setCursorPosition(read.SelStart);
-        ShowErrorBox(read.Message, QStringLiteral("Kestravin"));
-    }
+    ShowFieldFault(field, read.Message, read.SelStart, read.SelLength);
     return nullptr;
 }

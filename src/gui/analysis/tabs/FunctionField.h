@@ -3,6 +3,8 @@
 // an expression, validated as Calculate validates it.
 #pragma once
 
+#include "widgets/MessageBoxes.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -27,6 +29,23 @@ struct TFieldFunction {
 // dontCares: a vector with - or * and a textbook list with d(…) are taken
 // (elsewhere refused as before).
 TFieldFunction ReadFunction(const QString& text, bool textbook = false, bool dontCares = false);
+
+// A rejected input's box, and the caret (length 0) or the selection in field
+// (a TExpressionEdit or a QLineEdit), as Calculate puts them: a rejected
+// character is selected after its message, the caret of any other fault
+// placed before it. start and length in UTF-16 units.
+template <class TField>
+void ShowFieldFault(TField* field, const QString& message, int start, int length)
+{
+    field->setFocus();
+    if (length > 0) {
+        ShowErrorBox(message, QStringLiteral("Kestravin"));
+        field->setSelection(start, length);
+    } else {
+        field->setCursorPosition(start);
+        ShowErrorBox(message, QStringLiteral("Kestravin"));
+    }
+}
 
 // Reads the field's function, in the textbook notation or the program's
 // language; on a rejection shows Calculate's error box and puts the caret (or

@@ -149,8 +149,29 @@ TPropertiesTab::TPropertiesTab(TAnalysisSession& session, QWidget* parent) : TAn
     layout->addWidget(Text);
 }
 
+QString SystemHtml(const TSystemSummary& system)
+{
+    QString html = system.Equations > 1
+                       ? QStringLiteral("<p>Система уравнений. Уравнений: %1; переменных: %2.</p>").arg(system.Equations)
+                       : QStringLiteral("<p>Переменных: %2.</p>");
+    html = html.arg(system.Variables);
+    html += QStringLiteral("<p>Число решений (наборов значений переменных, при которых верны все уравнения): "
+                           "<b>%1</b>.</p>")
+                .arg(FromUtf8(system.Solutions));
+    return html;
+}
+
 void TPropertiesTab::ShowFunction(const TAnalysedFunctionPtr& function)
 {
+    if (!function->Table) {
+        // Past 26 variables: the count alone, and why.
+        Text->setHtml(SystemHtml(*function->System) +
+                      QStringLiteral("<p>Переменных больше 26, поэтому таблица истинности не строится: число решений "
+                                     "посчитано по диаграмме решений без таблицы. Его решение по шагам — на вкладке "
+                                     "«Решение», тема «Система уравнений: число решений по шагам»; другие вкладки "
+                                     "с такой системой не работают.</p>"));
+        return;
+    }
     const TTruthTable& table = *function->Table;
     const TFunctionProperties& p = function->Properties;
     const int n = table.VariableCount();
@@ -164,7 +185,8 @@ void TPropertiesTab::ShowFunction(const TAnalysedFunctionPtr& function)
         return list.isEmpty() ? QStringLiteral("нет") : list.join(QStringLiteral(", "));
     };
 
-    QString html = StatusHtml(p, n);
+    QString html = function->System ? SystemHtml(*function->System) : QString();
+    html += StatusHtml(p, n);
     html += QStringLiteral("<p>Существенные переменные: %1.<br>Фиктивные переменные: %2.</p>")
                 .arg(names(p.Essential), names(all & ~p.Essential));
     if (n <= kVectorVariables)

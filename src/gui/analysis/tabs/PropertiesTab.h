@@ -12,6 +12,8 @@ public:
     TPropertiesTab(TAnalysisSession& session, QWidget* parent);
 
     void ShowFunction(const TAnalysedFunctionPtr& function) override;
+    // A system past 26 variables: its count.
+    bool TakesTableLess() const override { return true; }
 
     QTextBrowser* Text;
 };

@@ -10,7 +10,11 @@
 #include "widgets/MessageBoxes.h"
 #include "widgets/UpperCaseValidator.h"
 #include "minimise/SearchControl.h"
+#include "solutions/LawInput.h"
 #include "solutions/Report.h"
+#include "solutions/SystemSteps.h"
+#include "table/SystemCount.h"
+#include "engine/TextbookParser.h"
 #include "solutions/Solutions.h"
 #include "solutions/StepTerms.h"
 #include "table/TruthTable.h"
@@ -49,6 +53,19 @@ struct TSolveResult {
 
 TSolutionTopic TopicAt(int index) { return static_cast<TSolutionTopic>(index); }
 
+// The language the function's own text was written in.
+TInputSyntax SourceSyntax(const TAnalysedFunction& function)
+{
+    return function.Textbook ? TInputSyntax::Textbook : TInputSyntax::Kestravin;
+}
+
+// The working of the chosen topic, run off the interface thread.
+std::vector<TSolution> SolveLaws(const TLawFunction& first, const TLawInput* second, TLawGoal goal,
+                                 const TSearchControl& control)
+{
+    return {second ? LawEquivalenceSteps(first, second->Function).Solution : LawSteps(first, goal, control).Solution};
+}
+
 }  // namespace
 
 TSolutionTab::TSolutionTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(session, parent)
@@ -58,7 +75,16 @@ TSolutionTab::TSolutionTab(TAnalysisSession& session, QWidget* parent) : TAnalys
     cbTopic->setObjectName(QStringLiteral("cbTopic"));
     for (int t = 0; t < kSolutionTopicCount; ++t)
         cbTopic->addItem(QString::fromUtf8(SolutionTopicCaption(TopicAt(t))));
+    cbTopic->addItem(QStringLiteral("Равносильные преобразования (законы алгебры логики)"));
+    cbTopic->addItem(QStringLiteral("Система уравнений: число решений по шагам"));
     topicLabel->setBuddy(cbTopic);
+    lblGoal = new QLabel(QStringLiteral("&Цель:"), this);
+    cbGoal = new QComboBox(this);
+    cbGoal->setObjectName(QStringLiteral("cbLawGoal"));
+    cbGoal->addItems({QStringLiteral("упростить"), QStringLiteral("привести к ДНФ"), QStringLiteral("привести к КНФ"),
+                      QStringLiteral("привести к СДНФ"), QStringLiteral("привести к СКНФ"),
+                      QStringLiteral("доказать равносильность со второй формулой")});
+    lblGoal->setBuddy(cbGoal);
 
     lblOthers = new QLabel(this);
     edOthers = new QLineEdit(this);
@@ -85,6 +111,8 @@ TSolutionTab::TSolutionTab(TAnalysisSession& session, QWidget* parent) : TAnalys
     auto* head = new QHBoxLayout;
     head->addWidget(topicLabel);
     head->addWidget(cbTopic, 1);
+    head->addWidget(lblGoal);
+    head->addWidget(cbGoal);
     auto* others = new QHBoxLayout;
     others->addWidget(lblOthers);
     others->addWidget(edOthers, 1);
@@ -102,6 +130,7 @@ TSolutionTab::TSolutionTab(TAnalysisSession& session, QWidget* parent) : TAnalys
     layout->addLayout(buttons);
 
     connect(cbTopic, &QComboBox::currentIndexChanged, this, &TSolutionTab::TopicChanged);
+    connect(cbGoal, &QComboBox::currentIndexChanged, this, &TSolutionTab::TopicChanged);
     connect(btnSolve, &QPushButton::clicked, this, &TSolutionTab::Solve);
     connect(edOthers, &QLineEdit::returnPressed, this, &TSolutionTab::Solve);
     connect(btnCopy, &QPushButton::clicked, this, &TSolutionTab::Copy);
@@ -115,14 +144,22 @@ TSolutionTab::TSolutionTab(TAnalysisSession& session, QWidget* parent) : TAnalys
 void TSolutionTab::ShowFunction(const TAnalysedFunctionPtr& function)
 {
     FFunction = function;
-    btnReport->setEnabled(!function->HasDontCares());
+    btnReport->setEnabled(function->Table && !function->HasDontCares());
+    // A system past 26 variables has one topic: its count's working.
+    if (!function->Table && cbTopic->currentIndex() != SystemTopic)
+        return cbTopic->setCurrentIndex(SystemTopic);
     Work(false);
 }
 
 void TSolutionTab::TopicChanged()
 {
-    const TSolutionTopic topic = TopicAt(cbTopic->currentIndex());
-    const bool post = topic == TSolutionTopic::Post, second = topic == TSolutionTopic::Equivalent;
+    const int index = cbTopic->currentIndex();
+    const TSolutionTopic topic = TopicAt(index);
+    const bool laws = index == LawsTopic;
+    const bool post = topic == TSolutionTopic::Post;
+    const bool second = topic == TSolutionTopic::Equivalent || (laws && cbGoal->currentIndex() == EquivalenceGoal);
+    lblGoal->setVisible(laws);
+    cbGoal->setVisible(laws);
     lblOthers->setText(post ? QStringLiteral("&Другие функции системы (через ;):")
                             : QStringLiteral("Вт&орая формула:"));
     for (QWidget* w : {static_cast<QWidget*>(lblOthers), static_cast<QWidget*>(edOthers), static_cast<QWidget*>(btnSolve)})
@@ -139,6 +176,91 @@ void TSolutionTab::TopicChanged()
     }
 }
 
+void TSolutionTab::ShowRefusal(const QString& text)
+{
+    ++FGeneration;  // a late answer of the last topic is not this one's
+    FSolutions.clear();
+    SetButtons(false);
+    Text->setPlainText(text);
+}
+
+bool TSolutionTab::ReadSecondFormula(bool asked, TLawInput& read)
+{
+    const QString text = edOthers->text();
+    if (text.trimmed().isEmpty()) {
+        edOthers->setFocus();
+        return false;
+    }
+    read = ReadLawFunction(text.toStdString(), Session().Textbook() ? TInputSyntax::Textbook
+                                                                             : TInputSyntax::Kestravin);
+    if (read.Accepted)
+        return true;
+    const QString message = FromUtf8(read.Message);
+    if (!asked) {
+        ShowRefusal(QStringLiteral("Вторая формула не прочитана: %1").arg(message));
+        return false;
+    }
+    const int start = static_cast<int>(CharactersToUnits(text, read.SelStart));
+    ShowFieldFault(edOthers, message, start, static_cast<int>(CharactersToUnits(text, read.SelStart + read.SelLength)) - start);
+    return false;
+}
+
+void TSolutionTab::WorkLaws(bool asked)
+{
+    if (FFunction->IsVector) {
+        ShowRefusal(QStringLiteral("Равносильные преобразования применяются к формуле, а функция задана вектором "
+                                   "значений или списком наборов: её СДНФ и СКНФ строят темы «%1» и «%2».")
+                        .arg(FromUtf8(SolutionTopicCaption(TSolutionTopic::Pdnf)),
+                             FromUtf8(SolutionTopicCaption(TSolutionTopic::Pcnf))));
+        return;
+    }
+    const TLawInput first = ReadLawFunction(FFunction->Source.toStdString(), SourceSyntax(*FFunction));
+    if (!first.Accepted) {
+        ShowRefusal(FromUtf8(first.Message));
+        return;
+    }
+    std::shared_ptr<TLawInput> second;
+    if (cbGoal->currentIndex() == EquivalenceGoal) {
+        second = std::make_shared<TLawInput>();
+        if (!ReadSecondFormula(asked, *second))
+            return;
+    }
+    const TLawGoal goal = cbGoal->currentIndex() == EquivalenceGoal ? TLawGoal::Simplify
+                                                                     : static_cast<TLawGoal>(cbGoal->currentIndex());
+    Run([first, second, goal](const TSearchControl& control) {
+        return SolveLaws(first.Function, second.get(), goal, control);
+    });
+}
+
+void TSolutionTab::WorkSystem()
+{
+    if (FFunction->IsVector || !FFunction->Textbook) {
+        ShowRefusal(QStringLiteral("Число решений по шагам строится для системы уравнений или формулы в учебной "
+                                   "записи: выберите учебную запись и введите систему в поле окна."));
+        return;
+    }
+    const std::string source = FFunction->Source.toStdString();
+    TTextbookFunction system;
+    try {
+        system = ParseTextbook(source, TextbookOptionsOf(SourceSyntax(*FFunction), SystemMaxVariables));
+    } catch (const ETextbookError& e) {
+        ShowRefusal(FromUtf8(e.what()));
+        return;
+    }
+    if (system.Kind != TTextbookKind::Formula) {
+        ShowRefusal(QStringLiteral("Функция задана списком наборов или вектором значений, а не системой уравнений."));
+        return;
+    }
+    auto parsed = std::make_shared<const TTextbookFunction>(std::move(system));
+    Run([parsed, source](const TSearchControl&) {
+        try {
+            return std::vector<TSolution>{SystemSteps(*parsed, source)};
+        } catch (const std::length_error&) {
+            throw ESolutionMismatch(DiagramTooLarge);
+        }
+    });
+}
+
 void TSolutionTab::SetButtons(bool ready)
 {
     btnCopy->setEnabled(ready);
@@ -152,11 +274,21 @@ void TSolutionTab::Work(bool asked)
 {
     if (!FFunction)
         return;
-    const TSolutionTopic topic = TopicAt(cbTopic->currentIndex());
-    if (FFunction->HasDontCares() && !TopicTakesDontCares(topic)) {
+    const int index = cbTopic->currentIndex();
+    if (FFunction->HasDontCares() && (index >= kSolutionTopicCount || !TopicTakesDontCares(TopicAt(index)))) {
         ShowDefinedOnlyTopic();
         return;
     }
+    if (index == SystemTopic)
+        return WorkSystem();
+    if (!FFunction->Table) {
+        ShowRefusal(QStringLiteral("Переменных больше 26: таблица истинности не строится, и эта тема не решается. "
+                                   "Для такой системы есть тема «Система уравнений: число решений по шагам»."));
+        return;
+    }
+    if (index == LawsTopic)
+        return WorkLaws(asked);
+    const TSolutionTopic topic = TopicAt(index);
     std::vector<TStepFunction> functions{{FFunction->Table, FFunction->Source.toStdString(), FFunction->DontCare}};
     const QString others = edOthers->text();
     if (topic == TSolutionTopic::Post || topic == TSolutionTopic::Equivalent) {
@@ -186,14 +318,7 @@ void TSolutionTab::Work(bool asked)
                 return;
             }
             if (!read.Table) {
-                edOthers->setFocus();
-                if (read.SelLength > 0) {
-                    ShowErrorBox(read.Message, QStringLiteral("Kestravin"));
-                    edOthers->setSelection(start + read.SelStart, read.SelLength);
-                } else {
-                    edOthers->setCursorPosition(start + read.SelStart);
-                    ShowErrorBox(read.Message, QStringLiteral("Kestravin"));
-                }
+                ShowFieldFault(edOthers, read.Message, start + read.SelStart, read.SelLength);
                 return;
             }
             functions.push_back({read.Table, part.trimmed().toStdString()});
@@ -202,17 +327,24 @@ void TSolutionTab::Work(bool asked)
             return;
     }
     FTitle = topic == TSolutionTopic::Minimise ? QStringLiteral("Минимизация: ДНФ и КНФ") : QString();
+    Run([topic, functions](const TSearchControl& control) { return SolveTopic(topic, functions, control); });
+}
+
+void TSolutionTab::Run(std::function<std::vector<TSolution>(const TSearchControl&)> solve)
+{
+    if (cbTopic->currentIndex() >= kSolutionTopicCount)
+        FTitle.clear();
     const int generation = ++FGeneration;
     SetButtons(false);
     Text->setHtml(QStringLiteral("<p>Решение строится…</p>"));
     RunInBackground<TSolveResult>(
         this,
-        [topic, functions] {
+        [solve = std::move(solve)] {
             TSolveResult result;
             TSearchControl control;
             control.Deadline = TSearchControl::TClock::now() + kSearchTime;
             try {
-                result.Solutions = SolveTopic(topic, functions, control);
+                result.Solutions = solve(control);
             } catch (const ESolutionMismatch& e) {
                 result.Error = QString::fromUtf8(e.what());
             }
@@ -320,7 +452,7 @@ void TSolutionTab::Report()
 
 void TSolutionTab::SaveReportTo(const QString& path, std::function<void(bool)> done)
 {
-    if (!FFunction || FFunction->HasDontCares())
+    if (!FFunction || !FFunction->Table || FFunction->HasDontCares())
         return;
     const bool latex = path.endsWith(QStringLiteral(".tex"), Qt::CaseInsensitive);
     const bool pdf = path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);

@@ -5,6 +5,7 @@
 
 #include "analysis/tabs/AnalysisTab.h"
 #include "solutions/SolutionWriter.h"
+#include "solutions/Solutions.h"
 
 #include <functional>
 #include <vector>
@@ -16,6 +17,8 @@ class QPrinter;
 class QPushButton;
 class QTextBrowser;
 class QValidator;
+class TSearchControl;
+struct TLawInput;
 
 class TSolutionTab : public TAnalysisTab {
 public:
@@ -25,6 +28,8 @@ public:
     // The minimisation takes the don't-cares; the other topics and the
     // report say they need a fully defined function.
     bool TakesDontCares() const override { return true; }
+    // A system past 26 variables: its count's working alone.
+    bool TakesTableLess() const override { return true; }
     // Works the chosen topic out again (topic changed, Enter in the field, the button).
     void Solve();
     void Copy();
@@ -43,7 +48,14 @@ public:
     // The chosen topic's working as shown; empty before the first result.
     const std::vector<TSolution>& Solutions() const { return FSolutions; }
 
+    // After the TSolutionTopic items: the working by the laws and a system's count.
+    static constexpr int LawsTopic = kSolutionTopicCount, SystemTopic = kSolutionTopicCount + 1;
+    // cbGoal's items: the TLawGoal values, then the proof of равносильность with the second formula.
+    static constexpr int EquivalenceGoal = 5;
+
     QComboBox* cbTopic;
+    QLabel* lblGoal;
+    QComboBox* cbGoal;  // the laws' goal
     QLabel* lblOthers;
     QLineEdit* edOthers;
     QPushButton* btnSolve;
@@ -58,6 +70,14 @@ private:
     // asked: by the user (Enter, the button), so a field that does not read gets its box and caret.
     void Work(bool asked);
     void ShowDefinedOnlyTopic();
+    // A topic the function cannot take, said in the text.
+    void ShowRefusal(const QString& text);
+    void WorkLaws(bool asked);
+    void WorkSystem();
+    // Runs solve in the background and shows its working (or the core's mismatch) when it ends.
+    void Run(std::function<std::vector<TSolution>(const TSearchControl&)> solve);
+    // The field's text read as the second formula of the laws' proof; false after its box and caret (asked) or a word.
+    bool ReadSecondFormula(bool asked, TLawInput& read);
     void SetButtons(bool ready);
 
     TAnalysedFunctionPtr FFunction;
