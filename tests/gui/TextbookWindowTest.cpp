@@ -230,6 +230,18 @@ private slots:
         }
     }
 
+    // A system Calculate built in the main window comes with its count and its reading, as one typed here.
+    void systemFromCalculate()
+    {
+        TAnalysisWindow* window = OpenTextbook(SixtyOne);
+        QVERIFY(window->Session().Function()->System);
+        QCOMPARE(FromUtf8(window->Session().Function()->System->Solutions), QStringLiteral("61"));
+        QCOMPARE(window->Session().Function()->Table->TrueCount(), std::uint64_t{61});
+        QVERIFY(window->lblFunction->FullText().startsWith(QStringLiteral("Система уравнений: ")));
+        ShowTab(window, QStringLiteral("Свойства"));
+        QVERIFY(window->Properties->Text->toPlainText().contains(QStringLiteral("Уравнений: 4; переменных: 12.")));
+    }
+
     // A system the reader refuses: its message, the caret at the fault (past the 26th variable too, not at the
     // 27th), and nothing else changes.
     void systemRefusedWithItsCaret()
