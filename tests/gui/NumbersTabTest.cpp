@@ -19,7 +19,7 @@
 namespace {
 
 // The list's items by what they ask.
-enum TItem { LeastXFalse = 1, WhichFalse = 5, LeastA = 6, GreatestA = 7, LeastLength = 8 };
+enum TItem { LeastXFalse = 1, WhichTrue = 4, WhichFalse = 5, LeastA = 6, GreatestA = 7, LeastLength = 8 };
 
 struct TCliRun {
     int Status = -1;
@@ -82,6 +82,10 @@ private slots:
         QTest::newRow("which false") << QStringLiteral("НЕ (число > 50) ИЛИ (число чётное)") << int(WhichFalse) << 0
                                      << QStringLiteral("123, 56, 9, 8")
                                      << QStringList{"which", "--false", "--among", "123,56,9,8"} << QStringLiteral("123");
+        QTest::newRow("which names") << QStringLiteral("НЕ (Первая буква гласная) И (Количество букв > 5)") << int(WhichTrue)
+                                     << 0 << QStringLiteral("Иван, Елена, Антон, Михаил, Ярослав")
+                                     << QStringList{"which", "--true", "--among", "Иван,Елена,Антон,Михаил,Ярослав"}
+                                     << QStringLiteral("Михаил");
         QTest::newRow("ДЕЛ, least A") << QStringLiteral("(ДЕЛ(x, 13) → ¬ДЕЛ(x, 21)) ∨ (x + A ≥ 500)") << int(LeastA) << 0
                                       << QString() << QStringList{"least-A", "--domain", "natural"} << QStringLiteral("227");
         QTest::newRow("bitwise, greatest A") << QStringLiteral("(x&A ≠ 0) → ((x&10 = 0) → (x&3 ≠ 0))") << int(GreatestA) << 2
