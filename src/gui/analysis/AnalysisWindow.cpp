@@ -13,6 +13,7 @@
 #include "widgets/FieldEdit.h"
 #include "analysis/tabs/FunctionField.h"
 #include "analysis/tabs/KarnaughTab.h"
+#include "analysis/tabs/NumbersTab.h"
 #include "analysis/tabs/PropertiesTab.h"
 #include "analysis/tabs/RowSetTab.h"
 #include "analysis/tabs/SolutionTab.h"
@@ -213,6 +214,7 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     Solution = new TSolutionTab(session, Tabs);
     Tabs->addTab(Solution, QStringLiteral("&Решение"));
     Tabs->addTab(new TColumnsTab(session, Tabs), QStringLiteral("&Таблица"));
+    Tabs->addTab(new TNumbersTab(session, Tabs), QStringLiteral("Задачи с &числами"));
     for (int i = 0; i < Tabs->count(); ++i)
         Tabs->setTabToolTip(i, Tabs->tabText(i).remove(QLatin1Char('&')));
 
