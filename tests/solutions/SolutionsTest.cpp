@@ -169,7 +169,7 @@ TEST(Solutions, AnswersAgainstRowByRow)
         const std::string equivalence = Plain(Solve(TSolutionTopic::Equivalent, {v, constant})[0].Answer);
         EXPECT_EQ(equivalence, differ == 0 ? "формулы равносильны."
                                            : "формулы не равносильны: они различаются на " + std::to_string(differ) +
-                                                 " наборах из " + std::to_string(v.size()) + ".") << v;
+                                                 (differ % 10 == 1 && differ != 11 ? " наборе из " : " наборах из ") + std::to_string(v.size()) + ".") << v;
     }
 }
 

@@ -1075,9 +1075,9 @@ TTextbookFunction ParseTextbook(std::string_view utf8)
             length = r.Digits.size();
             while (variables < kMaxVariables && (std::size_t{1} << variables) < length) ++variables;
             if (r.NamedVariables && length != (std::size_t{1} << listed.size()))
-                throw ETextbookError("Вектор из " + std::to_string(length) + " значений не подходит к " +
-                                         std::to_string(listed.size()) + " переменным: нужно " +
-                                         std::to_string(std::size_t{1} << listed.size()) + ".",
+                throw ETextbookError("Вектор значений длиной " + std::to_string(length) +
+                                         " не подходит к префиксу: переменных в нём " + std::to_string(listed.size()) +
+                                         ", нужна длина " + std::to_string(std::size_t{1} << listed.size()) + ".",
                                      s.Char());
             if (length < 2 || (std::size_t{1} << variables) != length)
                 throw ETextbookError("Длина вектора значений должна быть степенью двойки от 2 до 67108864, а не " +

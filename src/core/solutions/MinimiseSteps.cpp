@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "analysis/RussianNumber.h"
 #include "minimise/CoverEnumerator.h"
 #include "minimise/CubeOrder.h"
 #include "minimise/Minimizer.h"
@@ -103,6 +104,7 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     const int n = table.VariableCount();
     TTerms terms{n, cnf, table.VariableNames()};
     const char* name = cnf ? "минимальная КНФ" : "минимальная ДНФ";
+    const TRussianNoun& prime = cnf ? RussianNouns::PrimeImplicate : RussianNouns::PrimeImplicant;
     TSolution solution;
     solution.Title = cnf ? "Минимальная КНФ методом Квайна–Мак-Класки" : "Минимальная ДНФ методом Квайна–Мак-Класки";
     solution.Subject = Subject(table, input);
@@ -125,8 +127,9 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     answer.Sym(TMathSymbol::Equals).Append(terms.Form(core.Terms));
     solution.Answer.Math(answer);
     if (!core.Proven)
-        solution.Answer.Text(" (минимальность не доказана за отведённое время: " + std::to_string(core.Literals) +
-                             " литералов, нижняя граница " + std::to_string(core.LowerBound) + ")");
+        solution.Answer.Text(" (минимальность не доказана за отведённое время: " +
+                             CountOf(core.Literals, RussianNouns::Literal) + ", нижняя граница " +
+                             std::to_string(core.LowerBound) + ")");
     if (n > kStepVariables) {
         solution.Step("Ответ без шагов").Paragraph(TooManyVariables(n));
         return solution;
@@ -196,13 +199,14 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
         if (anyUndefined && level == 0) grid.Header.insert(grid.Header.begin() + 2, "f");
         for (std::size_t k = 0; k < stage.size(); ++k) {
             std::vector<TRich> line{std::to_string(__builtin_popcount(stage[k].Value)), terms.Code(stage[k]),
-                                    terms.Math(stage[k]), glued[k] ? "да" : "нет — простая импликанта"};
+                                    terms.Math(stage[k]), glued[k] ? "да" : "нет — " + std::string(NounForm(1, prime))};
             if (anyUndefined && level == 0)
                 line.insert(line.begin() + 2, TRich(isUndefined(stage[k].Value) ? "–" : cnf ? "0" : "1"));
             grid.Rows.push_back(std::move(line));
         }
         TSolutionStep& step = solution.Step(level == 0 ? "Таблица склеивания: исходные члены"
-                                                       : "Таблица склеивания: члены с " + std::to_string(level) + " прочерками");
+                                                       : "Таблица склеивания: члены с " +
+                                                             CountOf(level, RussianNouns::Dash, TRussianCase::Instrumental));
         step.Grid(std::move(grid));
         if (!made.empty()) {
             TSolutionTable pairs;
@@ -303,7 +307,7 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     for (std::size_t c = 0; c < rows.size(); ++c)
         if (coveredBy[c].size() == 1 && !essential[coveredBy[c][0]]) {
             essential[coveredBy[c][0]] = true;
-            coreStep.Paragraph(TRich("Набор ").Math(TMath().Num(RowText(rows[c], n))).Text(" покрывает только ")
+            coreStep.Paragraph(TRich("Набор ").Math(TMath().Num(RowText(rows[c], n))).Text(" покрывается только членом ")
                                    .Math(terms.Math(primes[coveredBy[c][0]])).Text(": этот член входит в ядро."));
         }
     std::vector<TCube> coreTerms;
@@ -400,7 +404,7 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
         } else {
             mineExact = false;
             solution.Step("Покрытие остатка").Paragraph(
-                TRich("В остатке " + std::to_string(remainder.size()) + " наборов (больше " + std::to_string(kPetrickRows) +
+                TRich("В остатке " + CountOf(remainder.size(), RussianNouns::Row) + " (больше " + std::to_string(kPetrickRows) +
                       " или слишком много произведений для метода Петрика): покрытие найдено точным перебором ядра программы."));
         }
     }
@@ -413,7 +417,7 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
         CheckAgainstCore(std::find(primeTerms.begin(), primeTerms.end(), t) != primeTerms.end(), name, "член не прост");
     if (mineExact && core.Proven)
         CheckAgainstCore(mineLiterals == core.Literals && mineTerms == static_cast<int>(core.Terms.size()), name,
-                         std::to_string(mineLiterals) + " литералов вместо " + std::to_string(core.Literals));
+                         CountOf(mineLiterals, RussianNouns::Literal) + " вместо " + std::to_string(core.Literals));
 
     // Every тупиковая and every минимальная form, from the one enumerator of the minimisation core.
     const char* form = cnf ? "КНФ" : "ДНФ";
@@ -446,8 +450,8 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     }
 
     TSolutionStep& result = solution.Step(cnf ? "Минимальная КНФ" : "Минимальная ДНФ");
-    result.Paragraph(TRich("Ядро и выбранное покрытие остатка (" + std::to_string(core.Literals) + " литералов, " +
-                           std::to_string(core.Terms.size()) + " членов):"));
+    result.Paragraph(TRich("Ядро и выбранное покрытие остатка (" + CountOf(core.Literals, RussianNouns::Literal) + ", " +
+                           CountOf(core.Terms.size(), RussianNouns::Term) + "):"));
     result.Display(TRich(answer));
 
     // The Karnaugh map: the chosen groups numbered in the cells they cover.

@@ -5,6 +5,7 @@
 #include "analysis/BitPatterns.h"
 #include "analysis/PostBases.h"
 #include "analysis/PostClasses.h"
+#include "analysis/RussianNumber.h"
 #include "analysis/Zhegalkin.h"
 #include "solutions/StepTerms.h"
 #include "table/TruthTable.h"
@@ -148,7 +149,7 @@ TSolution PostSteps(const std::vector<TStepFunction>& system)
     solution.Title = system.size() > 1 ? "Полнота системы функций (критерий Поста)" : "Классы Поста";
     const bool several = system.size() > 1;
     if (!several) solution.Subject = Subject(*system.front().Table, system.front().Input);
-    else solution.Subject = TRich("Система из " + std::to_string(system.size()) + " функций.");
+    else solution.Subject = TRich("Система из " + CountOf(system.size(), RussianNouns::Function, TRussianCase::Genitive) + ".");
 
     std::vector<TPostMembership> memberships;
     for (std::size_t k = 0; k < system.size(); ++k) {

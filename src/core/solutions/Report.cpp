@@ -5,6 +5,7 @@
 
 #include "analysis/BitPatterns.h"
 #include "analysis/FunctionProperties.h"
+#include "analysis/RussianNumber.h"
 #include "solutions/Solutions.h"
 #include "solutions/StepTerms.h"
 #include "table/TruthTable.h"
@@ -48,7 +49,8 @@ TSolution KarnaughReport(const TStepFunction& function, const TSearchControl& co
     map.Title = "Карта Карно";
     if (table.VariableCount() > kStepVariables) {
         map.Step("Карта не строится").Paragraph(
-            TRich("Карта Карно строится для функций не более чем " + std::to_string(kStepVariables) + " переменных."));
+            TRich("Карта Карно строится для функций не более чем " +
+                  CountOf(kStepVariables, RussianNouns::Variable, TRussianCase::Genitive) + "."));
         return map;
     }
     // The don't-cares are drawn «–» and the groups take them where it helps.

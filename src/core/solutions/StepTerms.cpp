@@ -1,6 +1,7 @@
 #include "solutions/StepTerms.h"
 
 #include "analysis/BitPatterns.h"
+#include "analysis/RussianNumber.h"
 #include "table/TruthTable.h"
 
 void CheckAgainstCore(bool same, const std::string& topic, const std::string& what)
@@ -145,6 +146,36 @@ std::string VectorText(const TTruthTable& table)
     return text;
 }
 
+namespace {
+
+// The text after a textbook prefix («f(x, y) =», «F =»), which the subject
+// writes itself from the table; the whole text when it has none. The
+// notation has = only there and in the arrows => and <=>.
+std::string_view WithoutPrefix(std::string_view text)
+{
+    for (std::size_t at = text.find('='); at != std::string_view::npos; at = text.find('=', at + 1)) {
+        if ((at + 1 < text.size() && text[at + 1] == '>') || (at > 0 && text[at - 1] == '<')) continue;
+        const std::string_view head = text.substr(0, at);
+        const std::size_t first = head.find_first_not_of(' ');
+        if (first == std::string_view::npos) return text;
+        const char letter = head[first];
+        if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z'))) return text;
+        // A name, then maybe its variables: letters, digits (subscripts too), commas, blanks, parentheses.
+        for (std::size_t i = first + 1; i < head.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(head[i]);
+            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                               c == ',' || c == ' ' || c == '(' || c == ')' || c >= 0x80;
+            if (!plain) return text;
+        }
+        const std::string_view rest = text.substr(at + 1);
+        const std::size_t start = rest.find_first_not_of(' ');
+        return start == std::string_view::npos ? text : rest.substr(start);
+    }
+    return text;
+}
+
+}  // namespace
+
 TRich Subject(const TTruthTable& table, const std::string& input, int index)
 {
     TMath name = FunctionName(index);
@@ -157,18 +188,19 @@ TRich Subject(const TTruthTable& table, const std::string& input, int index)
     name.Sym(TMathSymbol::Close).Sym(TMathSymbol::Equals);
     TRich text;
     text.Text("Функция ").Math(name);
-    const std::string& expression = input.empty() ? table.Expression() : input;
+    const std::string_view expression = WithoutPrefix(input.empty() ? table.Expression() : input);
     const bool vector = !expression.empty() && expression.find_first_not_of("01 ()") == std::string::npos;
     if (vector && table.VariableCount() <= kStepVariables) {
         text.Text("вектор значений (" + VectorText(table) + ")");
     } else if (vector) {
-        text.Text("вектор значений из " + std::to_string(std::uint64_t{1} << table.VariableCount()) + " цифр");
+        text.Text("вектор значений из " +
+                  CountOf(std::uint64_t{1} << table.VariableCount(), RussianNouns::Digit, TRussianCase::Genitive));
     } else {
         // An expression of any length is named by its first 200 characters.
         const std::size_t limit = 200;
         std::size_t cut = expression.size() <= limit ? expression.size() : limit;
         while (cut < expression.size() && (static_cast<unsigned char>(expression[cut]) & 0xC0) == 0x80) --cut;
-        text.Code(expression.substr(0, cut));
+        text.Code(std::string(expression.substr(0, cut)));
         if (cut < expression.size()) text.Text("…");
     }
     return text.Text(".");
@@ -176,6 +208,7 @@ TRich Subject(const TTruthTable& table, const std::string& input, int index)
 
 TRich TooManyVariables(int n)
 {
-    return TRich("У функции " + std::to_string(n) + " переменных; решение по шагам показывается только для функций "
-                 "не более чем " + std::to_string(kStepVariables) + " переменных. Ответ получен тем же ядром.");
+    return TRich("У функции " + CountOf(n, RussianNouns::Variable) +
+                 "; решение по шагам показывается только для функций не более чем " +
+                 CountOf(kStepVariables, RussianNouns::Variable, TRussianCase::Genitive) + ". Ответ получен тем же ядром.");
 }
