@@ -264,7 +264,8 @@ int RunAnalysisCommand(const TCliOptions& options, TByteSink& out,
     const TGlyphMode glyphs = options.Command == TCliOptions::ccWhere ? options.Glyphs : TGlyphMode::Digits;
     std::vector<TFunctionInput> inputs;
     for (const std::string& operand : options.Operands) {
-        inputs.push_back(LoadCliFunction(operand, options.Syntax, glyphs));
+        inputs.push_back(options.Command == TCliOptions::ccPostTable ? LoadCliSystemMember(operand, options.Syntax, glyphs)
+                                                                     : LoadCliFunction(operand, options.Syntax, glyphs));
         // A textbook formula's dual comes from its own code, as the program's language's does.
         if (textbook && options.Command == TCliOptions::ccForm && options.Form == "dual" && inputs.back().Accepted &&
             !inputs.back().IsVector)

@@ -36,7 +36,9 @@ int RunStepsCommand(const TCliOptions& options, TByteSink& out, const std::funct
 {
     std::vector<TStepFunction> functions;
     for (const std::string& operand : options.Operands) {
-        const TFunctionInput input = LoadCliFunction(operand, options.Syntax, TGlyphMode::Digits);
+        const TFunctionInput input = options.StepsTopic == TSolutionTopic::Post
+                                         ? LoadCliSystemMember(operand, options.Syntax, TGlyphMode::Digits)
+                                         : LoadCliFunction(operand, options.Syntax, TGlyphMode::Digits);
         if (!input.Accepted) {
             reject(input.Message);
             return 1;

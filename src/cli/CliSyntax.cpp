@@ -5,11 +5,18 @@
 #include "engine/TextbookParser.h"
 #include "table/TruthTableBuilder.h"
 
-TFunctionInput LoadCliFunction(std::string_view operand, TCliSyntax syntax, TGlyphMode glyphs, std::string* reading)
+namespace {
+
+// constants: a formula of constants alone is the constant (a system's member).
+TFunctionInput LoadTextbook(std::string_view operand, TGlyphMode glyphs, std::string* reading, bool constants)
 {
-    if (syntax == TCliSyntax::Kestravin) return LoadFunction(operand, glyphs);
     TCalculateResult calculated = TTruthTableBuilder::CalculateTextbook(operand, glyphs);
     TFunctionInput input;
+    if (constants && calculated.Constant >= 0) {
+        input.Accepted = true;
+        input.Table = ConstantTable(calculated.Constant != 0, glyphs);
+        return input;
+    }
     if (calculated.End != TCalculateResult::ceTable) {
         input.Message = std::move(calculated.Message);
         input.SelStart = calculated.SelStart;
@@ -20,6 +27,20 @@ TFunctionInput LoadCliFunction(std::string_view operand, TCliSyntax syntax, TGly
     input.Table = std::move(calculated.Table);
     if (reading) *reading = std::move(calculated.Reading);
     return input;
+}
+
+}  // namespace
+
+TFunctionInput LoadCliFunction(std::string_view operand, TCliSyntax syntax, TGlyphMode glyphs, std::string* reading)
+{
+    if (syntax == TCliSyntax::Kestravin) return LoadFunction(operand, glyphs);
+    return LoadTextbook(operand, glyphs, reading, false);
+}
+
+TFunctionInput LoadCliSystemMember(std::string_view operand, TCliSyntax syntax, TGlyphMode glyphs)
+{
+    if (syntax == TCliSyntax::Kestravin) return LoadSystemMember(operand, glyphs);
+    return LoadTextbook(operand, glyphs, nullptr, true);
 }
 
 std::string LongIdentifierWarning(const std::vector<std::string>& operands)

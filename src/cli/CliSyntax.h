@@ -16,6 +16,11 @@
 TFunctionInput LoadCliFunction(std::string_view operand, TCliSyntax syntax, TGlyphMode glyphs,
                                std::string* reading = nullptr);
 
+// A member of a system (--post-table, --steps post and superposition): the
+// same, or a constant (IsConstantMember in the program's language, a formula
+// of constants alone such as 1 or ¬0 in the textbook notation).
+TFunctionInput LoadCliSystemMember(std::string_view operand, TCliSyntax syntax, TGlyphMode glyphs);
+
 // The program's language: the note on the first identifier of more than one
 // letter among operands (AB is read as A), or empty.
 std::string LongIdentifierWarning(const std::vector<std::string>& operands);

@@ -31,6 +31,36 @@ int VectorFault(std::string_view input)
 
 }  // namespace
 
+bool IsConstantMember(std::string_view input, bool& value)
+{
+    int digits = 0;
+    for (const char c : input) {
+        if (c == '0' || c == '1') {
+            value = c == '1';
+            ++digits;
+        } else if (c != ' ' && c != '(' && c != ')') {
+            return false;
+        }
+    }
+    return digits == 1;
+}
+
+std::shared_ptr<const TTruthTable> ConstantTable(bool value, TGlyphMode glyphs)
+{
+    return std::make_shared<const TTruthTable>(value ? "1" : "0", std::string(), glyphs,
+                                               std::vector<std::uint64_t>{value ? 1u : 0u});
+}
+
+TFunctionInput LoadSystemMember(std::string_view input, TGlyphMode glyphs)
+{
+    bool value = false;
+    if (!IsConstantMember(input, value)) return LoadFunction(input, glyphs);
+    TFunctionInput result;
+    result.Accepted = true;
+    result.Table = ConstantTable(value, glyphs);
+    return result;
+}
+
 TFunctionInput LoadFunction(std::string_view input, TGlyphMode glyphs)
 {
     TFunctionInput result;

@@ -23,3 +23,15 @@ struct TFunctionInput {
 // ReadLooseVector takes; anything else an expression, validated and built
 // exactly as Calculate does.
 TFunctionInput LoadFunction(std::string_view input, TGlyphMode glyphs);
+
+// A member of a system of functions (Post's criterion, superposition) may be
+// a constant: the digit 0 or 1 alone, blanks and parentheses around it
+// allowed. One digit is never a vector (a function of a variable has two
+// values at least), so nothing else is read so. value: the digit's.
+bool IsConstantMember(std::string_view input, bool& value);
+
+// The constant's table: no variables, one row, headed by its digit.
+std::shared_ptr<const TTruthTable> ConstantTable(bool value, TGlyphMode glyphs);
+
+// LoadFunction, or the constant when IsConstantMember holds.
+TFunctionInput LoadSystemMember(std::string_view input, TGlyphMode glyphs);

@@ -29,6 +29,14 @@ public:
     const int Position;
 };
 
+// A formula of constants alone (1, ¬0, 0 ∨ 1): no function of a variable. A
+// system of functions takes it as the constant; elsewhere it is refused.
+class ETextbookConstant : public ETextbookError {
+public:
+    explicit ETextbookConstant(bool value);
+    const bool Value;
+};
+
 enum class TTextbookKind : std::uint8_t {
     Formula,
     TrueRows,   // Σ(…): the rows where the function is 1
@@ -59,7 +67,8 @@ extern const char* const ReadingPrefix;
 // The reading is cut with "…" past this many characters.
 constexpr std::size_t ReadingLimit = 500;
 
-// Parses one whole input. Raises ETextbookError for every refusal.
+// Parses one whole input. Raises ETextbookError for every refusal,
+// ETextbookConstant for a formula of constants alone.
 TTextbookFunction ParseTextbook(std::string_view utf8);
 
 // The value vector of a list or vector function, '0'/'1'/'-' per row (a

@@ -44,6 +44,28 @@ TPostMembership CheckFunction(const TTruthTable& table, const std::string& input
     TSolutionStep& step = solution.Step(title);
     if (index) step.Paragraph(Subject(table, input, index));
 
+    if (n == 0) {
+        // A constant: no наборы to compare, its classes by its value alone.
+        const bool c = f[0];
+        mine.In[pcT0] = !c;
+        mine.In[pcT1] = c;
+        mine.In[pcS] = false;
+        mine.In[pcM] = mine.In[pcL] = true;
+        const TMath value = TMath(name).Sym(TMathSymbol::Equals).Num(c ? "1" : "0");
+        step.Paragraph(TRich().Strong("T0, T1: ").Math(value).Text("."));
+        step.Paragraph(Verdict(mine.In[pcT0], pcT0, index));
+        step.Paragraph(Verdict(mine.In[pcT1], pcT1, index));
+        step.Paragraph(TRich().Strong("S: ").Text("двойственная к константе — противоположная константа: ")
+                           .Math(TMath(name).Num("* = ").Num(c ? "0" : "1")).Text(" ≠ ").Math(TMath(name)).Text("."));
+        step.Paragraph(Verdict(false, pcS, index));
+        step.Paragraph(TRich().Strong("M, L: ").Text("у константы нет пар наборов, нарушающих монотонность, "
+                                                      "и её полином Жегалкина — сама константа ")
+                           .Math(TMath().Num(c ? "1" : "0")).Text("."));
+        step.Paragraph(Verdict(true, pcM, index));
+        step.Paragraph(Verdict(true, pcL, index));
+        return mine;
+    }
+
     mine.In[pcT0] = !f[0];
     step.Paragraph(TRich().Strong("T0: ").Math(TMath(ValueAt(0, n, index)).Sym(TMathSymbol::Equals).Num(f[0] ? "1" : "0")).Text("."));
     step.Paragraph(Verdict(mine.In[pcT0], pcT0, index));

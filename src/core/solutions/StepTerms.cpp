@@ -178,6 +178,9 @@ std::string_view WithoutPrefix(std::string_view text)
 
 TRich Subject(const TTruthTable& table, const std::string& input, int index)
 {
+    if (table.VariableCount() == 0)
+        return TRich("Константа ").Math(TMath(FunctionName(index)).Sym(TMathSymbol::Equals).Num(Values(table)[0] ? "1" : "0"))
+            .Text(".");
     TMath name = FunctionName(index);
     name.Sym(TMathSymbol::Open);
     const std::vector<std::string>& names = table.VariableNames();

@@ -92,6 +92,7 @@ TCalculateResult TTruthTableBuilder::CalculateTextbook(std::string_view text, TG
     try {
         function = ParseTextbook(text);
     } catch (const ETextbookError& e) {
+        if (const auto* constant = dynamic_cast<const ETextbookConstant*>(&e)) result.Constant = constant->Value;
         result.End = TCalculateResult::ceSyntaxError;
         result.Message = e.what();
         result.SelStart = e.Position;

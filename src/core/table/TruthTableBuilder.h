@@ -27,6 +27,10 @@ struct TCalculateResult {
     // The textbook notation's formula: how it was read (ReadingPrefix not
     // included); empty for a list, a vector, and the program's language.
     std::string Reading;
+
+    // The textbook notation's formula of constants alone (1, ¬0): its value,
+    // refused as ceSyntaxError with the message; -1 for anything else.
+    int Constant = -1;
 };
 
 struct TCountResult {
