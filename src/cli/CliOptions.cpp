@@ -286,7 +286,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
             const std::string topic = valueOf(i, "--steps", "a TOPIC");
             if (!ParseSolutionTopic(topic, options.StepsTopic))
                 throw ECliUsageError("unknown topic '" + topic + "' (pdnf, pcnf, anf-triangle, anf-coefficients, "
-                                     "anf-pdnf, post, fictitious, minimise or equivalent)");
+                                     "anf-pdnf, post, fictitious, minimise, equivalent or dual)");
         } else if (arg == "-o" || isOption(arg, "--output")) {
             options.OutputPath = valueOf(i, arg == "-o" ? "-o" : "--output", "a FILE");
             if (options.OutputPath.empty()) throw ECliUsageError(arg + " needs a FILE");

@@ -38,13 +38,14 @@ int RunStepsCommand(const TCliOptions& options, TByteSink& out, const std::funct
     for (const std::string& operand : options.Operands) {
         const TFunctionInput input = options.StepsTopic == TSolutionTopic::Post
                                          ? LoadCliSystemMember(operand, options.Syntax, TGlyphMode::Digits)
-                                         : LoadCliFunction(operand, options.Syntax, TGlyphMode::Digits);
+                                         : LoadCliFunction(operand, options.Syntax, TGlyphMode::Digits, nullptr,
+                                                           options.StepsTopic == TSolutionTopic::Dual);
         if (!input.Accepted) {
             reject(input.Message);
             return 1;
         }
         if (!NamesWritable(options, *input.Table, reject)) return 1;
-        functions.push_back({input.Table, operand});
+        functions.push_back({input.Table, operand, {}, input.Program});
     }
     TSearchControl control;
     control.Deadline = TSearchControl::TClock::now() + std::chrono::duration_cast<TSearchControl::TClock::duration>(

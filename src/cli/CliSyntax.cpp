@@ -8,9 +8,10 @@
 namespace {
 
 // constants: a formula of constants alone is the constant (a system's member).
-TFunctionInput LoadTextbook(std::string_view operand, TGlyphMode glyphs, std::string* reading, bool constants)
+TFunctionInput LoadTextbook(std::string_view operand, TGlyphMode glyphs, std::string* reading, bool constants,
+                            bool keepProgram = false)
 {
-    TCalculateResult calculated = TTruthTableBuilder::CalculateTextbook(operand, glyphs);
+    TCalculateResult calculated = TTruthTableBuilder::CalculateTextbook(operand, glyphs, nullptr, keepProgram);
     TFunctionInput input;
     if (constants && calculated.Constant >= 0) {
         input.Accepted = true;
@@ -25,16 +26,18 @@ TFunctionInput LoadTextbook(std::string_view operand, TGlyphMode glyphs, std::st
     input.Accepted = true;
     input.IsVector = calculated.Reading.empty();
     input.Table = std::move(calculated.Table);
+    input.Program = std::move(calculated.Program);
     if (reading) *reading = std::move(calculated.Reading);
     return input;
 }
 
 }  // namespace
 
-TFunctionInput LoadCliFunction(std::string_view operand, TCliSyntax syntax, TGlyphMode glyphs, std::string* reading)
+TFunctionInput LoadCliFunction(std::string_view operand, TCliSyntax syntax, TGlyphMode glyphs, std::string* reading,
+                               bool keepProgram)
 {
-    if (syntax == TCliSyntax::Kestravin) return LoadFunction(operand, glyphs);
-    return LoadTextbook(operand, glyphs, reading, false);
+    if (syntax == TCliSyntax::Kestravin) return LoadFunction(operand, glyphs, keepProgram);
+    return LoadTextbook(operand, glyphs, reading, false, keepProgram);
 }
 
 TFunctionInput LoadCliSystemMember(std::string_view operand, TCliSyntax syntax, TGlyphMode glyphs)

@@ -14,7 +14,7 @@
 // then for a list or a vector too). reading, when given, takes a textbook
 // formula's reading.
 TFunctionInput LoadCliFunction(std::string_view operand, TCliSyntax syntax, TGlyphMode glyphs,
-                               std::string* reading = nullptr);
+                               std::string* reading = nullptr, bool keepProgram = false);
 
 // A member of a system (--post-table, --steps post and superposition): the
 // same, or a constant (IsConstantMember in the program's language, a formula

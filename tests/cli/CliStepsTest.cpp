@@ -51,6 +51,7 @@ const TTopicCase kTopics[] = {
     {"fictitious", {"A&C|!A&C|B&!B"}},
     {"minimise", {"11100111"}},
     {"equivalent", {"A&(B|C)", "A&B|C"}},
+    {"dual", {"A&B|!C^D"}},
 };
 
 std::vector<std::string> Args(const TTopicCase& c, const std::string& format, const std::string& notation = "textbook")
@@ -368,3 +369,35 @@ TEST(KestravinCliSteps, ReportOfOneFunction)
 }
 
 }  // namespace
+
+// The dual's answer read back by the textbook parser is ¬f(x̄) on every набор,
+// f's own column by brute force from --vector.
+TEST(KestravinCliSteps, DualAnswerIsTheDualByBruteForce)
+{
+    const char* const formulas[] = {
+        "A ∧ B ∨ C̄", "x → y", "(x1 → x2) ≡ x3", "x ⊕ y ⊕ z", "x ↑ y", "(x ↓ y) ∨ z", "¬(x ∨ y)z",
+        "x ∨ 1", "(x ∧ 0) ∨ y", "x ∨ ¬x", "xy ∨ xz ∨ yz", "(a → b)(b → c) → (a → c)", "¬¬x ∨ y",
+    };
+    for (const char* formula : formulas) {
+        const TRun vector = RunCli({"--syntax", "textbook", "--vector", formula});
+        ASSERT_EQ(ExitCode(vector), 0) << formula << ": " << vector.Err;
+        const std::string f = vector.Out.substr(0, vector.Out.size() - 1);
+        std::string dual(f.size(), '0');
+        for (std::size_t a = 0; a < f.size(); ++a) dual[a] = f[f.size() - 1 - a] == '1' ? '0' : '1';
+        const TRun steps = RunCli({"--syntax", "textbook", "--steps", "dual", formula});
+        ASSERT_EQ(ExitCode(steps), 0) << formula << ": " << steps.Err;
+        const std::string head = "**Ответ:** f\\* = ";
+        const std::size_t at = steps.Out.find(head), end = steps.Out.find(", вектор значений", at);
+        ASSERT_NE(at, std::string::npos) << steps.Out;
+        const std::string answer = steps.Out.substr(at + head.size(), end - at - head.size());
+        // The answer over the same variables: named by f's own prefix.
+        std::string names;
+        const TRun back = RunCli({"--syntax", "textbook", "--columns", "result", "--digits", formula});
+        const std::string header = back.Out.substr(0, back.Out.find('\t' + std::string(formula)));
+        for (char c : header) names += c == '\t' ? std::string(", ") : std::string(1, c);
+        const TRun read = RunCli({"--syntax", "textbook", "--vector", "f(" + names + ") = " + answer});
+        EXPECT_EQ(read.Out, dual + "\n") << formula << " -> " << answer << ": " << read.Err;
+        EXPECT_NE(steps.Out.find(dual.size() <= 4 ? dual : dual.substr(0, 4) + " " + dual.substr(4)), std::string::npos)
+            << formula;
+    }
+}

@@ -61,7 +61,7 @@ TFunctionInput LoadSystemMember(std::string_view input, TGlyphMode glyphs)
     return result;
 }
 
-TFunctionInput LoadFunction(std::string_view input, TGlyphMode glyphs)
+TFunctionInput LoadFunction(std::string_view input, TGlyphMode glyphs, bool keepProgram)
 {
     TFunctionInput result;
     // "(0110 1001)" and "f = (0110)" too: Calculate would refuse their digits anyway.
@@ -91,7 +91,7 @@ TFunctionInput LoadFunction(std::string_view input, TGlyphMode glyphs)
         result.SelLength = 1;
         return result;
     }
-    TCalculateResult calculated = TTruthTableBuilder::Calculate(input, glyphs);
+    TCalculateResult calculated = TTruthTableBuilder::Calculate(input, glyphs, nullptr, keepProgram);
     if (calculated.End != TCalculateResult::ceTable) {
         result.Message = std::move(calculated.Message);
         result.SelStart = calculated.SelStart;
@@ -100,5 +100,6 @@ TFunctionInput LoadFunction(std::string_view input, TGlyphMode glyphs)
     }
     result.Accepted = true;
     result.Table = std::move(calculated.Table);
+    result.Program = std::move(calculated.Program);
     return result;
 }

@@ -7,6 +7,8 @@
 
 #include "table/TruthTable.h"
 
+struct TBitwiseProgram;
+
 struct TFunctionInput {
     bool Accepted = false;
     std::string Message;  // when rejected: Calculate's message, or the vector's length fault
@@ -17,12 +19,14 @@ struct TFunctionInput {
     int SelLength = 0;
     bool IsVector = false;
     std::shared_ptr<const TTruthTable> Table;
+    // An expression's code, when asked for (see TCalculateResult::Program).
+    std::shared_ptr<const TBitwiseProgram> Program;
 };
 
 // input made only of 0 and 1 is a vector (TableFromVector), and so is one
 // ReadLooseVector takes; anything else an expression, validated and built
 // exactly as Calculate does.
-TFunctionInput LoadFunction(std::string_view input, TGlyphMode glyphs);
+TFunctionInput LoadFunction(std::string_view input, TGlyphMode glyphs, bool keepProgram = false);
 
 // A member of a system of functions (Post's criterion, superposition) may be
 // a constant: the digit 0 or 1 alone, blanks and parentheses around it

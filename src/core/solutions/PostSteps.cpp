@@ -74,20 +74,8 @@ TPostMembership CheckFunction(const TTruthTable& table, const std::string& input
     step.Paragraph(Verdict(mine.In[pcT1], pcT1, index));
 
     // S: f(ᾱ) = ¬f(α) on every pair of opposite наборы.
-    mine.In[pcS] = true;
-    TSolutionTable pairs;
-    pairs.Header = {"α", "ᾱ", TMath(name).Sym(TMathSymbol::Open).Num("α").Sym(TMathSymbol::Close),
-                    TMath(name).Sym(TMathSymbol::Open).Num("ᾱ").Sym(TMathSymbol::Close), "противоположны"};
     std::uint64_t firstSame = 0;
-    for (std::uint64_t a = 0; a <= all / 2; ++a) {
-        const bool opposite = f[a] != f[all ^ a];
-        if (!opposite && mine.In[pcS]) {
-            mine.In[pcS] = false;
-            firstSame = a;
-        }
-        pairs.Rows.push_back({RowText(a, n), RowText(all ^ a, n), f[a] ? "1" : "0", f[all ^ a] ? "1" : "0",
-                              opposite ? "да" : "нет"});
-    }
+    TSolutionTable pairs = OppositePairs(f, n, name, mine.In[pcS], firstSame);
     mine.SelfDualRow = firstSame;
     step.Paragraph(TRich().Strong("S: ").Text("функция самодвойственна, когда на каждой паре противоположных наборов "
                                               "α и ᾱ её значения противоположны."));

@@ -49,6 +49,13 @@ std::string_view SymbolText(TMathSymbol symbol, TStepNotation notation)
     case TMathSymbol::Comma: return ", ";
     case TMathSymbol::Ellipsis: return "…";
     case TMathSymbol::Dot: return own ? "&" : "·";
+    case TMathSymbol::Wedge: return own ? "&" : " ∧ ";
+    // The program's language has no sign of its own for these.
+    case TMathSymbol::Arrow: return " → ";
+    case TMathSymbol::Equiv: return " ≡ ";
+    case TMathSymbol::Nand: return " ↑ ";
+    case TMathSymbol::Nor: return " ↓ ";
+    case TMathSymbol::Entails: return " ⊨ ";
     }
     return "";
 }
@@ -69,6 +76,12 @@ std::string_view LatexSymbol(TMathSymbol symbol)
     case TMathSymbol::Comma: return ",\\ ";
     case TMathSymbol::Ellipsis: return "\\ldots{}";
     case TMathSymbol::Dot: return "\\cdot{}";
+    case TMathSymbol::Wedge: return " \\land ";
+    case TMathSymbol::Arrow: return " \\to ";
+    case TMathSymbol::Equiv: return " \\equiv ";
+    case TMathSymbol::Nand: return " \\uparrow ";
+    case TMathSymbol::Nor: return " \\downarrow ";
+    case TMathSymbol::Entails: return " \\models ";
     }
     return "";
 }
@@ -141,6 +154,8 @@ std::string LatexEscape(std::string_view text)
         case U'Π': out += "\\ensuremath{\\Pi}"; continue;
         case U'≠': out += "\\ensuremath{\\neq}"; continue;
         case U'⇒': out += "\\ensuremath{\\Rightarrow}"; continue;
+        case U'⊨': out += "\\ensuremath{\\models}"; continue;
+        case U'⊢': out += "\\ensuremath{\\vdash}"; continue;
         case U'…': out += "\\ldots{}"; continue;
         case U'—': out += "---"; continue;
         case U'–': out += "\\textendash{}"; continue;  // -- alone between spaces is a wrong dash to chktex
@@ -179,6 +194,7 @@ std::string LatexMathText(std::string_view text)
             continue;
         }
         switch (c) {
+        case '*': out += "^{*}"; break;
         case U'α': out += "\\alpha{}"; break;
         case U'β': out += "\\beta{}"; break;
         case U'ᾱ': out += "\\bar{\\alpha}"; break;

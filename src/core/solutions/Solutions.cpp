@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "minimise/SearchControl.h"
+#include "solutions/DualSteps.h"
 #include "solutions/EquivalenceSteps.h"
 #include "solutions/FictitiousSteps.h"
 #include "solutions/MinimiseSteps.h"
@@ -27,6 +28,7 @@ const TTopicInfo kTopics[kSolutionTopicCount] = {
     {TSolutionTopic::Fictitious, "fictitious", "Фиктивные и существенные переменные"},
     {TSolutionTopic::Minimise, "minimise", "Минимизация: Квайн–Мак-Класки, матрица, карта Карно"},
     {TSolutionTopic::Equivalent, "equivalent", "Равносильность двух формул"},
+    {TSolutionTopic::Dual, "dual", "Двойственная функция и самодвойственность"},
 };
 
 const TTopicInfo& Info(TSolutionTopic topic) { return kTopics[static_cast<int>(topic)]; }
@@ -93,6 +95,7 @@ std::vector<TSolution> SolveTopic(TSolutionTopic topic, const std::vector<TStepF
         return {MinimiseSteps(table, input, false, control, dontCare), MinimiseSteps(table, input, true, control, dontCare)};
     }
     case TSolutionTopic::Equivalent: return {EquivalenceSteps(functions[0], functions[1])};
+    case TSolutionTopic::Dual: return {DualSteps(functions.front())};
     }
     return {};
 }

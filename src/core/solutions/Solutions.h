@@ -13,8 +13,9 @@ class TSearchControl;
 
 enum class TSolutionTopic : std::uint8_t {
     Pdnf, Pcnf, AnfTriangle, AnfCoefficients, AnfPdnf, Post, Fictitious, Minimise, Equivalent,
+    Dual,
 };
-constexpr int kSolutionTopicCount = 9;
+constexpr int kSolutionTopicCount = 10;
 
 // The command line's name of a topic: "pdnf", "anf-triangle", …
 const char* SolutionTopicName(TSolutionTopic topic);

@@ -135,10 +135,32 @@ std::vector<bool> Values(const TTruthTable& table)
     return values;
 }
 
-std::string VectorText(const TTruthTable& table)
+TSolutionTable OppositePairs(const std::vector<bool>& f, int n, const TMath& name, bool& selfDual,
+                             std::uint64_t& firstSame)
+{
+    const std::uint64_t all = f.size() - 1;
+    TSolutionTable pairs;
+    pairs.Header = {"α", "ᾱ", TMath(name).Sym(TMathSymbol::Open).Num("α").Sym(TMathSymbol::Close),
+                    TMath(name).Sym(TMathSymbol::Open).Num("ᾱ").Sym(TMathSymbol::Close), "противоположны"};
+    selfDual = true;
+    firstSame = 0;
+    for (std::uint64_t a = 0; a <= all / 2; ++a) {
+        const bool opposite = f[a] != f[all ^ a];
+        if (!opposite && selfDual) {
+            selfDual = false;
+            firstSame = a;
+        }
+        pairs.Rows.push_back({RowText(a, n), RowText(all ^ a, n), f[a] ? "1" : "0", f[all ^ a] ? "1" : "0",
+                              opposite ? "да" : "нет"});
+    }
+    return pairs;
+}
+
+std::string VectorText(const TTruthTable& table) { return VectorText(Values(table)); }
+
+std::string VectorText(const std::vector<bool>& values)
 {
     std::string text;
-    const std::vector<bool> values = Values(table);
     for (std::size_t r = 0; r < values.size(); ++r) {
         if (r && r % 4 == 0) text += ' ';
         text += values[r] ? '1' : '0';

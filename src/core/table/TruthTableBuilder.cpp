@@ -68,7 +68,7 @@ bool TTruthTableBuilder::Prepare(std::string_view expression, TCalculateResult& 
 }
 
 TCalculateResult TTruthTableBuilder::Calculate(std::string_view expression, TGlyphMode glyphs,
-                                               TCalculateProgress* progress)
+                                               TCalculateProgress* progress, bool keepProgram)
 {
     TCalculateResult result;
     TBitwiseProgram program;
@@ -81,11 +81,12 @@ TCalculateResult TTruthTableBuilder::Calculate(std::string_view expression, TGly
     }
     result.Table =
         std::make_shared<const TTruthTable>(std::string(expression), std::move(letters), glyphs, std::move(words));
+    if (keepProgram) result.Program = std::make_shared<const TBitwiseProgram>(std::move(program));
     return result;
 }
 
 TCalculateResult TTruthTableBuilder::CalculateTextbook(std::string_view text, TGlyphMode glyphs,
-                                                       TCalculateProgress* progress)
+                                                       TCalculateProgress* progress, bool keepProgram)
 {
     TCalculateResult result;
     TTextbookFunction function;
@@ -115,6 +116,7 @@ TCalculateResult TTruthTableBuilder::CalculateTextbook(std::string_view text, TG
             return result;
         }
         result.Reading = std::move(function.Reading);
+        if (keepProgram) result.Program = std::make_shared<const TBitwiseProgram>(std::move(function.Program));
     } else {
         const std::string digits = TextbookDigits(function);
         words.assign(n <= 6 ? 1 : std::size_t{1} << (n - 6), 0);

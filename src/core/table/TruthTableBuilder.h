@@ -10,6 +10,8 @@
 
 #include "table/TruthTable.h"
 
+struct TBitwiseProgram;
+
 struct TCalculateResult {
     enum TEnd { ceRejectedCharacter, ceSyntaxError, ceTable, ceCancelled };
     TEnd End = ceTable;
@@ -31,6 +33,10 @@ struct TCalculateResult {
     // The textbook notation's formula of constants alone (1, ¬0): its value,
     // refused as ceSyntaxError with the message; -1 for anything else.
     int Constant = -1;
+
+    // The formula's code, when Calculate was asked to keep it (a working
+    // that explains the formula itself); null for a list or a vector.
+    std::shared_ptr<const TBitwiseProgram> Program;
 };
 
 struct TCountResult {
@@ -45,7 +51,6 @@ struct TCalculateProgress {
     std::atomic<std::uint64_t> TotalWords{0};   // 0 until the table's rows begin
 };
 
-struct TBitwiseProgram;
 
 class TTruthTableBuilder {
 public:
@@ -53,7 +58,7 @@ public:
     // progress, when given, is reported to and may cancel the run; the check
     // and parse of the text come first and are not cut short.
     static TCalculateResult Calculate(std::string_view expression, TGlyphMode glyphs,
-                                      TCalculateProgress* progress = nullptr);
+                                      TCalculateProgress* progress = nullptr, bool keepProgram = false);
 
     // Calculate's checks, then only the number of true rows, counted a block
     // at a time: the result column is never held.
@@ -72,7 +77,7 @@ public:
     // names. A refusal ends ceSyntaxError, SelStart its caret; a function
     // with don't-care rows is refused here (it is no one table).
     static TCalculateResult CalculateTextbook(std::string_view text, TGlyphMode glyphs,
-                                              TCalculateProgress* progress = nullptr);
+                                              TCalculateProgress* progress = nullptr, bool keepProgram = false);
 
     // A forecast of Calculate's time in seconds on a machine like the one the
     // figures in the README come from: the characters checked and parsed,
