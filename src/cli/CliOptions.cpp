@@ -158,6 +158,7 @@ const TCliOptions::TCommand* PlainCommand(const std::string& arg)
         {"--eval", TCliOptions::ccEval},             {"--properties", TCliOptions::ccProperties},
         {"--vector", TCliOptions::ccVector},         {"--equivalent", TCliOptions::ccEquivalent},
         {"--post-table", TCliOptions::ccPostTable}, {"--report", TCliOptions::ccReport},
+        {"--consequence", TCliOptions::ccConsequence},
     };
     for (const auto& c : commands)
         if (arg == c.Name) return &c.Command;
@@ -217,7 +218,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
     auto setCommand = [&](TCliOptions::TCommand command) {
         if (commandGiven && options.Command != command)
             throw ECliUsageError("--count, --check, --eval, --properties, --form, --vector, --equivalent, "
-                                 "--post-table, --where, --match-fragment, --steps and --report exclude one another");
+                                 "--post-table, --consequence, --where, --match-fragment, --steps and --report exclude "
+                                 "one another");
         options.Command = command;
         commandGiven = true;
     };
@@ -340,11 +342,14 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
         if (timeLimitGiven && topic != TSolutionTopic::Minimise)
             throw ECliUsageError("--time-limit applies to --form mdnf and mcnf and --steps minimise only");
         const std::size_t count = options.Operands.size();
-        const int most = SolutionMaxOperands(topic);
+        const int most = topic == TSolutionTopic::Consequence ? 1 : SolutionMaxOperands(topic);
         if (count == 0) throw ECliUsageError("no EXPRESSION given");
         if (count < std::size_t(SolutionMinOperands(topic)) || (most >= 0 && count > std::size_t(most)))
             throw ECliUsageError(std::string("--steps ") + SolutionTopicName(topic) + " takes " +
-                                 (most < 0 ? "one or more EXPRESSIONs" : most == 2 ? "two EXPRESSIONs" : "one EXPRESSION") +
+                                 (most < 0                                   ? "one or more EXPRESSIONs"
+                                  : most == 2                                  ? "two EXPRESSIONs"
+                                  : topic == TSolutionTopic::Consequence ? "one CONSEQUENCE"
+                                                                               : "one EXPRESSION") +
                                  ", " + std::to_string(count) + " given");
         if (tableOptionGiven) throw ECliUsageError("--digits, --comma, --encoding and --columns apply to the table only");
         return options;
@@ -378,6 +383,10 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
                                  " given");
     } else if (options.Command == TCliOptions::ccPostTable) {
         if (options.Operands.empty()) throw ECliUsageError("no EXPRESSION given");
+    } else if (options.Command == TCliOptions::ccConsequence) {
+        if (options.Operands.size() != 1)
+            throw ECliUsageError("--consequence takes one CONSEQUENCE (quote it), " +
+                                 std::to_string(options.Operands.size()) + " given");
     } else if (options.Command != TCliOptions::ccEval) {
         if (options.Operands.empty()) throw ECliUsageError("no EXPRESSION given");
         if (options.Operands.size() > 1)

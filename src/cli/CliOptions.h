@@ -30,6 +30,7 @@ struct TCliOptions {
         ccProperties, ccForm, ccVector, ccEquivalent, ccPostTable, ccWhere,
         ccMatchFragment,
         ccSteps, ccReport,
+        ccConsequence,
     };
     TCommand Command = ccTable;
     std::string Form;                          // --form: pdnf, pcnf, anf, dual, primes, mdnf or mcnf

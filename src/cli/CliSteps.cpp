@@ -3,6 +3,7 @@
 #include <chrono>
 #include <vector>
 
+#include "CliConsequence.h"
 #include "CliMinimise.h"
 #include "CliOptions.h"
 #include "CliSyntax.h"
@@ -35,7 +36,11 @@ bool NamesWritable(const TCliOptions& options, const TTruthTable& table,
 int RunStepsCommand(const TCliOptions& options, TByteSink& out, const std::function<void(std::string_view)>& reject)
 {
     std::vector<TStepFunction> functions;
+    if (options.StepsTopic == TSolutionTopic::Consequence &&
+        !LoadConsequence(options.Operands.front(), options.Syntax, functions, reject))
+        return 1;
     for (const std::string& operand : options.Operands) {
+        if (options.StepsTopic == TSolutionTopic::Consequence) break;
         const TFunctionInput input = options.StepsTopic == TSolutionTopic::Post
                                          ? LoadCliSystemMember(operand, options.Syntax, TGlyphMode::Digits)
                                          : LoadCliFunction(operand, options.Syntax, TGlyphMode::Digits, nullptr,

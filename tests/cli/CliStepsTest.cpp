@@ -52,6 +52,7 @@ const TTopicCase kTopics[] = {
     {"minimise", {"11100111"}},
     {"equivalent", {"A&(B|C)", "A&B|C"}},
     {"dual", {"A&B|!C^D"}},
+    {"consequence", {"A|B, !A|C, !C |- B"}},
 };
 
 std::vector<std::string> Args(const TTopicCase& c, const std::string& format, const std::string& notation = "textbook")

@@ -13,7 +13,7 @@ enum class TMathSymbol : std::uint8_t {
     Dot,        // a coefficient times its monomial: a_AB·AB
     // The operators of a formula written out: ∧ where juxtaposition would
     // mislead (beside a constant), →, ≡, ↑, ↓, and the sign of consequence ⊨.
-    Wedge, Arrow, Equiv, Nand, Nor, Entails,
+    Wedge, Arrow, Equiv, Nand, Nor, Entails, NotEntails,
 };
 
 struct TMathToken {

@@ -56,6 +56,7 @@ std::string_view SymbolText(TMathSymbol symbol, TStepNotation notation)
     case TMathSymbol::Nand: return " ↑ ";
     case TMathSymbol::Nor: return " ↓ ";
     case TMathSymbol::Entails: return " ⊨ ";
+    case TMathSymbol::NotEntails: return " ⊭ ";
     }
     return "";
 }
@@ -82,6 +83,7 @@ std::string_view LatexSymbol(TMathSymbol symbol)
     case TMathSymbol::Nand: return " \\uparrow ";
     case TMathSymbol::Nor: return " \\downarrow ";
     case TMathSymbol::Entails: return " \\models ";
+    case TMathSymbol::NotEntails: return " \\not\\models ";
     }
     return "";
 }
@@ -156,6 +158,8 @@ std::string LatexEscape(std::string_view text)
         case U'⇒': out += "\\ensuremath{\\Rightarrow}"; continue;
         case U'⊨': out += "\\ensuremath{\\models}"; continue;
         case U'⊢': out += "\\ensuremath{\\vdash}"; continue;
+        case U'⊭': out += "\\ensuremath{\\not\\models}"; continue;
+        case U'□': out += "\\ensuremath{\\Box}"; continue;
         case U'…': out += "\\ldots{}"; continue;
         case U'—': out += "---"; continue;
         case U'–': out += "\\textendash{}"; continue;  // -- alone between spaces is a wrong dash to chktex
@@ -195,6 +199,7 @@ std::string LatexMathText(std::string_view text)
         }
         switch (c) {
         case '*': out += "^{*}"; break;
+        case U'□': out += "\\Box{}"; break;
         case U'α': out += "\\alpha{}"; break;
         case U'β': out += "\\beta{}"; break;
         case U'ᾱ': out += "\\bar{\\alpha}"; break;
@@ -420,6 +425,7 @@ private:
                    "\\usepackage[russian]{babel}\n"
                    "\\usepackage{longtable}\n"
                    "\\usepackage{booktabs}\n"
+                   "\\usepackage{latexsym}\n"
                    "\\usepackage{tikz}\n"
                    "\\usepackage[margin=2cm]{geometry}\n"
                    "\\begin{document}\n"

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "minimise/SearchControl.h"
+#include "solutions/ConsequenceSteps.h"
 #include "solutions/DualSteps.h"
 #include "solutions/EquivalenceSteps.h"
 #include "solutions/FictitiousSteps.h"
@@ -29,6 +30,7 @@ const TTopicInfo kTopics[kSolutionTopicCount] = {
     {TSolutionTopic::Minimise, "minimise", "Минимизация: Квайн–Мак-Класки, матрица, карта Карно"},
     {TSolutionTopic::Equivalent, "equivalent", "Равносильность двух формул"},
     {TSolutionTopic::Dual, "dual", "Двойственная функция и самодвойственность"},
+    {TSolutionTopic::Consequence, "consequence", "Логическое следование: таблица и метод резолюций"},
 };
 
 const TTopicInfo& Info(TSolutionTopic topic) { return kTopics[static_cast<int>(topic)]; }
@@ -52,7 +54,8 @@ int SolutionMinOperands(TSolutionTopic topic) { return topic == TSolutionTopic::
 
 int SolutionMaxOperands(TSolutionTopic topic)
 {
-    return topic == TSolutionTopic::Post ? -1 : topic == TSolutionTopic::Equivalent ? 2 : 1;
+    if (topic == TSolutionTopic::Post || topic == TSolutionTopic::Consequence) return -1;
+    return topic == TSolutionTopic::Equivalent ? 2 : 1;
 }
 
 bool TopicTakesDontCares(TSolutionTopic topic) { return topic == TSolutionTopic::Minimise; }
@@ -96,6 +99,7 @@ std::vector<TSolution> SolveTopic(TSolutionTopic topic, const std::vector<TStepF
     }
     case TSolutionTopic::Equivalent: return {EquivalenceSteps(functions[0], functions[1])};
     case TSolutionTopic::Dual: return {DualSteps(functions.front())};
+    case TSolutionTopic::Consequence: return {ConsequenceSteps(functions, control)};
     }
     return {};
 }

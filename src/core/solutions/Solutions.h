@@ -13,9 +13,9 @@ class TSearchControl;
 
 enum class TSolutionTopic : std::uint8_t {
     Pdnf, Pcnf, AnfTriangle, AnfCoefficients, AnfPdnf, Post, Fictitious, Minimise, Equivalent,
-    Dual,
+    Dual, Consequence,
 };
-constexpr int kSolutionTopicCount = 10;
+constexpr int kSolutionTopicCount = 11;
 
 // The command line's name of a topic: "pdnf", "anf-triangle", …
 const char* SolutionTopicName(TSolutionTopic topic);
@@ -23,7 +23,8 @@ const char* SolutionTopicName(TSolutionTopic topic);
 const char* SolutionTopicCaption(TSolutionTopic topic);
 bool ParseSolutionTopic(std::string_view name, TSolutionTopic& topic);
 
-// How many functions a topic takes: {1, 1} for most, {1, any} for Post, {2, 2} for Equivalent.
+// How many functions a topic takes: {1, 1} for most, {1, any} for Post and
+// Consequence (the premises, then the conclusion last), {2, 2} for Equivalent.
 int SolutionMinOperands(TSolutionTopic topic);
 int SolutionMaxOperands(TSolutionTopic topic);  // -1: any number
 
