@@ -288,7 +288,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
             const std::string topic = valueOf(i, "--steps", "a TOPIC");
             if (!ParseSolutionTopic(topic, options.StepsTopic))
                 throw ECliUsageError("unknown topic '" + topic + "' (pdnf, pcnf, anf-triangle, anf-coefficients, "
-                                     "anf-pdnf, post, fictitious, minimise, equivalent or dual)");
+                                     "anf-pdnf, post, fictitious, minimise, equivalent, dual, consequence or superposition)");
         } else if (arg == "-o" || isOption(arg, "--output")) {
             options.OutputPath = valueOf(i, arg == "-o" ? "-o" : "--output", "a FILE");
             if (options.OutputPath.empty()) throw ECliUsageError(arg + " needs a FILE");

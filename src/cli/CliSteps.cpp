@@ -41,7 +41,8 @@ int RunStepsCommand(const TCliOptions& options, TByteSink& out, const std::funct
         return 1;
     for (const std::string& operand : options.Operands) {
         if (options.StepsTopic == TSolutionTopic::Consequence) break;
-        const TFunctionInput input = options.StepsTopic == TSolutionTopic::Post
+        const TFunctionInput input = options.StepsTopic == TSolutionTopic::Post ||
+                                             options.StepsTopic == TSolutionTopic::Superposition
                                          ? LoadCliSystemMember(operand, options.Syntax, TGlyphMode::Digits)
                                          : LoadCliFunction(operand, options.Syntax, TGlyphMode::Digits, nullptr,
                                                            options.StepsTopic == TSolutionTopic::Dual);

@@ -44,7 +44,7 @@ const TNamedNoun kNouns[] = {
     {"Basis", RussianNouns::Basis},           {"Form", RussianNouns::Form},
     {"Cell", RussianNouns::Cell},             {"Premise", RussianNouns::Premise},
     {"Clause", RussianNouns::Clause},         {"Resolvent", RussianNouns::Resolvent},
-    {"Operation", RussianNouns::Operation},
+    {"Operation", RussianNouns::Operation},   {"Occurrence", RussianNouns::Occurrence},
 };
 
 }  // namespace

@@ -53,6 +53,7 @@ const TTopicCase kTopics[] = {
     {"equivalent", {"A&(B|C)", "A&B|C"}},
     {"dual", {"A&B|!C^D"}},
     {"consequence", {"A|B, !A|C, !C |- B"}},
+    {"superposition", {"A^B", "A&B&C", "1"}},
 };
 
 std::vector<std::string> Args(const TTopicCase& c, const std::string& format, const std::string& notation = "textbook")
@@ -401,4 +402,33 @@ TEST(KestravinCliSteps, DualAnswerIsTheDualByBruteForce)
         EXPECT_NE(steps.Out.find(dual.size() <= 4 ? dual : dual.substr(0, 4) + " " + dual.substr(4)), std::string::npos)
             << formula;
     }
+}
+
+// Every construction is checked by its table inside the run (a wrong one ends
+// it with «разошлось»); here the answers of the textbook's bases.
+TEST(KestravinCliSteps, SuperpositionInCompleteSystems)
+{
+    const struct {
+        std::vector<std::string> System;
+        std::string Answer;
+    } cases[] = {
+        {{"x ↑ y"}, "x̄ = f₁(x, x), 0 = f₁(f₁(x, f₁(x, x)), f₁(x, f₁(x, x))), 1 = f₁(x, f₁(x, x)), "
+                    "x ∧ y = f₁(f₁(x, y), f₁(x, y))."},
+        {{"x ↓ y"}, "x̄ = f₁(x, x), 0 = f₁(x, f₁(x, x)), 1 = f₁(f₁(x, f₁(x, x)), f₁(x, f₁(x, x))), "
+                    "x ∧ y = f₁(f₁(x, x), f₁(y, y))."},
+        {{"x ⊕ y", "xy", "1"}, "x̄ = f₁(x, f₃), 0 = f₁(f₃, f₃), 1 = f₃, x ∧ y = f₂(x, y)."},
+        {{"x ∨ y", "¬x"}, "x̄ = f₂(x), 0 = f₂(f₁(x, f₂(x))), 1 = f₁(x, f₂(x)), x ∧ y = f₂(f₁(f₂(x), f₂(y)))."},
+        {{"x → y", "0"}, ""},
+        {{"xy ∨ yz ∨ xz", "x ⊕ y ⊕ z", "0", "1"}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--syntax", "textbook", "--steps", "superposition"};
+        args.insert(args.end(), c.System.begin(), c.System.end());
+        const TRun run = RunCli(args);
+        EXPECT_EQ(ExitCode(run), 0) << c.System.front() << ": " << run.Err;
+        EXPECT_NE(run.Out.find("**Ответ:** система полна; " + c.Answer), std::string::npos) << run.Out;
+    }
+    const TRun incomplete = RunCli({"--syntax", "textbook", "--steps", "superposition", "x ∧ y", "x ∨ y", "0", "1"});
+    EXPECT_NE(incomplete.Out.find("Все функции системы лежат в классе M"), std::string::npos) << incomplete.Out;
+    EXPECT_NE(incomplete.Out.find("**Ответ:** система не полна"), std::string::npos) << incomplete.Out;
 }

@@ -165,6 +165,8 @@ std::string LatexEscape(std::string_view text)
         case U'–': out += "\\textendash{}"; continue;  // -- alone between spaces is a wrong dash to chktex
         case U'α': out += "\\ensuremath{\\alpha}"; continue;
         case U'β': out += "\\ensuremath{\\beta}"; continue;
+        case U'φ': out += "\\ensuremath{\\varphi}"; continue;
+        case U'ψ': out += "\\ensuremath{\\psi}"; continue;
         case U'ᾱ': out += "\\ensuremath{\\bar{\\alpha}}"; continue;
         case U'≼': out += "\\ensuremath{\\preceq}"; continue;
         case U'≤': out += "\\ensuremath{\\leq}"; continue;
@@ -202,6 +204,8 @@ std::string LatexMathText(std::string_view text)
         case U'□': out += "\\Box{}"; break;
         case U'α': out += "\\alpha{}"; break;
         case U'β': out += "\\beta{}"; break;
+        case U'φ': out += "\\varphi{}"; break;
+        case U'ψ': out += "\\psi{}"; break;
         case U'ᾱ': out += "\\bar{\\alpha}"; break;
         case U'≼': out += "\\preceq{}"; break;
         case U'≤': out += "\\leq{}"; break;

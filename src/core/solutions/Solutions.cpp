@@ -5,6 +5,7 @@
 #include "minimise/SearchControl.h"
 #include "solutions/ConsequenceSteps.h"
 #include "solutions/DualSteps.h"
+#include "solutions/SuperpositionSteps.h"
 #include "solutions/EquivalenceSteps.h"
 #include "solutions/FictitiousSteps.h"
 #include "solutions/MinimiseSteps.h"
@@ -31,6 +32,7 @@ const TTopicInfo kTopics[kSolutionTopicCount] = {
     {TSolutionTopic::Equivalent, "equivalent", "Равносильность двух формул"},
     {TSolutionTopic::Dual, "dual", "Двойственная функция и самодвойственность"},
     {TSolutionTopic::Consequence, "consequence", "Логическое следование: таблица и метод резолюций"},
+    {TSolutionTopic::Superposition, "superposition", "Суперпозиция: ¬x, 0, 1 и x ∧ y через полную систему"},
 };
 
 const TTopicInfo& Info(TSolutionTopic topic) { return kTopics[static_cast<int>(topic)]; }
@@ -54,7 +56,8 @@ int SolutionMinOperands(TSolutionTopic topic) { return topic == TSolutionTopic::
 
 int SolutionMaxOperands(TSolutionTopic topic)
 {
-    if (topic == TSolutionTopic::Post || topic == TSolutionTopic::Consequence) return -1;
+    if (topic == TSolutionTopic::Post || topic == TSolutionTopic::Consequence || topic == TSolutionTopic::Superposition)
+        return -1;
     return topic == TSolutionTopic::Equivalent ? 2 : 1;
 }
 
@@ -100,6 +103,7 @@ std::vector<TSolution> SolveTopic(TSolutionTopic topic, const std::vector<TStepF
     case TSolutionTopic::Equivalent: return {EquivalenceSteps(functions[0], functions[1])};
     case TSolutionTopic::Dual: return {DualSteps(functions.front())};
     case TSolutionTopic::Consequence: return {ConsequenceSteps(functions, control)};
+    case TSolutionTopic::Superposition: return {SuperpositionSteps(functions)};
     }
     return {};
 }

@@ -13,9 +13,9 @@ class TSearchControl;
 
 enum class TSolutionTopic : std::uint8_t {
     Pdnf, Pcnf, AnfTriangle, AnfCoefficients, AnfPdnf, Post, Fictitious, Minimise, Equivalent,
-    Dual, Consequence,
+    Dual, Consequence, Superposition,
 };
-constexpr int kSolutionTopicCount = 11;
+constexpr int kSolutionTopicCount = 12;
 
 // The command line's name of a topic: "pdnf", "anf-triangle", …
 const char* SolutionTopicName(TSolutionTopic topic);
