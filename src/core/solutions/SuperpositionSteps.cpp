@@ -1,5 +1,6 @@
 #include "solutions/SuperpositionSteps.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -112,6 +113,19 @@ TSolution SuperpositionSteps(const std::vector<TStepFunction>& system)
     solution.Subject = TRich("Система из " + CountOf(system.size(), RussianNouns::Function, TRussianCase::Genitive) + ".");
     TSystem s;
     std::vector<TPostMembership> post;
+    int widest = 0;
+    for (const TStepFunction& f : system) widest = std::max(widest, f.Table->VariableCount());
+    if (widest > kStepVariables) {
+        bool holds[kPostClassCount] = {true, true, true, true, true};
+        for (const TStepFunction& f : system) {
+            const TPostMembership m = PostMembership(*f.Table, TZhegalkinPolynomial(*f.Table));
+            for (int c = 0; c < kPostClassCount; ++c) holds[c] = holds[c] && m.In[c];
+        }
+        const bool complete = std::none_of(std::begin(holds), std::end(holds), [](bool h) { return h; });
+        solution.Step("Ответ без шагов").Paragraph(TooManyVariables(widest));
+        solution.Answer.Text(complete ? "система полна." : "система не полна: суперпозиции не строятся.");
+        return solution;
+    }
     for (const TStepFunction& f : system) {
         s.Values.push_back(Values(*f.Table));
         s.Arity.push_back(f.Table->VariableCount());
