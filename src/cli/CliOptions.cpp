@@ -22,6 +22,7 @@
     "       kestravin-cli --vector [--] EXPRESSION\n" \
     "       kestravin-cli --equivalent [--] EXPRESSION1 EXPRESSION2\n" \
     "       kestravin-cli --post-table [--] EXPRESSION...\n" \
+    "       kestravin-cli --consequence [--] CONSEQUENCE\n" \
     "       kestravin-cli --steps TOPIC [--format markdown|latex|html] [--notation textbook|unicode|kestravin]\n" \
     "                     [--time-limit SECONDS] [--] EXPRESSION...\n" \
     "       kestravin-cli --report [--format html|latex] [--time-limit SECONDS] [--] EXPRESSION\n" \
@@ -90,7 +91,18 @@ const char* const CliHelpText =
     "                        differ, the first such row with both values, and whether\n"
     "                        each implies the other\n"
     "  --post-table          one line of JSON: Post's classes of each function, whether\n"
-    "                        the system is complete, and the classes that hold them all\n"
+    "                        the system is complete, and the classes that hold them all;\n"
+    "                        a member may be the constant 0 or 1 (one digit alone is\n"
+    "                        the constant, never a vector; in the textbook notation\n"
+    "                        any formula of constants alone, such as \xC2\xAC" "0)\n"
+    "  --consequence         one line of JSON for CONSEQUENCE, premises and a\n"
+    "                        conclusion written 'P1, P2, ..., Pn \xE2\x8A\xA2 C' (or \xE2\x8A\xA8, |=, |-,\n"
+    "                        \xD1\x81\xD0\xBB\xD0\xB5\xD0\xB4\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x82\xD0\xB5\xD0\xBB\xD1\x8C\xD0\xBD\xD0\xBE; premises between commas outside\n"
+    "                        parentheses or one a line, e.g. from a file through -):\n"
+    "                        the variables of all of them in natural order, whether\n"
+    "                        the conclusion follows, the counterexamples (rows where\n"
+    "                        every premise holds and the conclusion does not, the\n"
+    "                        first 1000) and their count\n"
     "  --where VALUE         the table with only the rows where EXPRESSION is VALUE\n"
     "  --match-fragment      which variable stands in each column of FRAGMENT, a\n"
     "                        fragment of the truth table of EXPRESSION with unlabelled\n"
@@ -121,7 +133,13 @@ const char* const CliHelpText =
     "                        anf-triangle, anf-coefficients, anf-pdnf, post (one or\n"
     "                        more EXPRESSIONs: Post's table and the bases), fictitious,\n"
     "                        minimise (the minimal DNF and CNF), equivalent (two\n"
-    "                        EXPRESSIONs); --format markdown (the default), latex or\n"
+    "                        EXPRESSIONs), dual (f* by the definition and by the\n"
+    "                        duality principle, self-duality), consequence (one\n"
+    "                        CONSEQUENCE, as --consequence takes it: by the truth\n"
+    "                        table and by resolution), superposition (a system, as\n"
+    "                        --post-table takes it: \xC2\xAC" "x, 0, 1 and x \xE2\x88\xA7 y built from\n"
+    "                        its functions as the proof of Post's theorem does);\n"
+    "                        --format markdown (the default), latex or\n"
     "                        html; --notation textbook (the default: bars over negated\n"
     "                        letters), unicode or kestravin; the working names the\n"
     "                        variables as the formula does (x1 comes out as x₁)\n"
