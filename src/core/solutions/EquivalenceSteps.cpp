@@ -54,7 +54,8 @@ TSolution EquivalenceSteps(const TStepFunction& first, const TStepFunction& seco
     if (differ.empty()) {
         where.Paragraph(TRich("Таких наборов нет: столбцы совпадают."));
     } else {
-        TRich list("Значения различаются на наборах: ");
+        TRich list("Значения различаются на " +
+                   std::string(NounForm(differ.size(), RussianNouns::Row, TRussianCase::Prepositional)) + " ");
         for (std::size_t k = 0; k < differ.size(); ++k) {
             if (k) list.Text(", ");
             list.Math(TMath().Num(RowText(differ[k], n)));

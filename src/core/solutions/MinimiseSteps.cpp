@@ -272,10 +272,14 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     if (primes.size() > TPrimeSet().size()) throw ESolutionMismatch("too many primes for the matrix");
 
     TSolutionStep& primeStep = solution.Step(cnf ? "Простые имплиценты" : "Простые импликанты");
-    primeStep.Paragraph(TRich("Члены, которые ни с чем не склеились, — простые " + std::string(cnf ? "имплиценты" : "импликанты") +
-                              (idle.empty() ? "" : ", покрывающие наборы " + std::string(rowsWord)) +
-                              ": их " + std::to_string(primes.size()) + ". Их " + (cnf ? "конъюнкция" : "дизъюнкция") +
-                              " — сокращённая " + (cnf ? "КНФ" : "ДНФ") + ":"));
+    const std::string covering = idle.empty() ? "" : ", покрывающие наборы " + std::string(rowsWord);
+    primeStep.Paragraph(TRich(primes.size() == 1
+                                  ? "Не склеился ни с чем один член — единственная " + std::string(NounForm(1, prime)) +
+                                        (idle.empty() ? "" : ", покрывающая наборы " + std::string(rowsWord)) +
+                                        "; она и есть сокращённая " + (cnf ? "КНФ" : "ДНФ") + ":"
+                                  : "Члены, которые ни с чем не склеились, — " + std::string(prime.Few) +
+                                        covering + ": их " + std::to_string(primes.size()) + ". Их " +
+                                        (cnf ? "конъюнкция" : "дизъюнкция") + " — сокращённая " + (cnf ? "КНФ" : "ДНФ") + ":"));
     primeStep.Display(TRich(terms.Form(primeTerms)));
     if (!idle.empty())
         primeStep.Paragraph(TRich(std::string("Простые ") + (cnf ? "имплиценты" : "импликанты") +
@@ -296,7 +300,7 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
         }
         matrix.Rows.push_back(std::move(line));
     }
-    TSolutionStep& matrixStep = solution.Step(cnf ? "Импликантная матрица (по нулям)" : "Импликантная матрица");
+    TSolutionStep& matrixStep = solution.Step(cnf ? "Имплицентная матрица" : "Импликантная матрица");
     matrixStep.Paragraph(TRich("Строка — простая " + std::string(cnf ? "имплицента" : "импликанта") + ", столбец — набор " +
                                rowsWord + "; «×» — член покрывает набор."));
     matrixStep.Grid(std::move(matrix));

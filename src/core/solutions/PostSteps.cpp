@@ -202,8 +202,10 @@ TSolution PostSteps(const std::vector<TStepFunction>& system)
     TSolutionStep& verdict = solution.Step("Вывод по критерию Поста");
     TRich missing;
     bool complete = true;
+    int holding = 0;
     for (int c = 0; c < kPostClassCount; ++c) {
         if (!holds[c]) continue;
+        ++holding;
         if (!complete) missing.Text(", ");
         missing.Math(ClassName(c));
         complete = false;
@@ -212,8 +214,9 @@ TSolution PostSteps(const std::vector<TStepFunction>& system)
         verdict.Paragraph(TRich("В каждом столбце есть «−»: система не содержится целиком ни в одном из классов "
                                 "T0, T1, S, M, L, значит, она полна."));
     } else {
-        TRich text("Столбцы без «−»: ");
-        text.Append(missing).Text(". Все функции системы лежат в этих классах, значит, система не полна.");
+        TRich text(holding == 1 ? "Столбец без «−»: " : "Столбцы без «−»: ");
+        text.Append(missing).Text(holding == 1 ? ". Все функции системы лежат в этом классе, значит, система не полна."
+                                               : ". Все функции системы лежат в этих классах, значит, система не полна.");
         verdict.Paragraph(text);
     }
 
