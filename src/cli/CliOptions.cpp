@@ -25,6 +25,7 @@
     "       kestravin-cli --consequence [--] CONSEQUENCE\n" \
     "       kestravin-cli --steps TOPIC [--format markdown|latex|html] [--notation textbook|unicode|kestravin]\n" \
     "                     [--time-limit SECONDS] [--] EXPRESSION...\n" \
+    "       kestravin-cli --steps basis --basis BASIS [--format ...] [--notation ...] [--] EXPRESSION\n" \
     "       kestravin-cli --report [--format html|latex] [--time-limit SECONDS] [--] EXPRESSION\n" \
     "       kestravin-cli --where 1|0 [--digits] [--format FORMAT] [--encoding utf-8|cp1251] [--] EXPRESSION\n" \
     "       kestravin-cli --match-fragment [--repeats] [--fillings] [--] FRAGMENT EXPRESSION\n" \
@@ -138,7 +139,10 @@ const char* const CliHelpText =
     "                        CONSEQUENCE, as --consequence takes it: by the truth\n"
     "                        table and by resolution), superposition (a system, as\n"
     "                        --post-table takes it: \xC2\xAC" "x, 0, 1 and x \xE2\x88\xA7 y built from\n"
-    "                        its functions as the proof of Post's theorem does);\n"
+    "                        its functions as the proof of Post's theorem does), basis\n"
+    "                        (the function in --basis BASIS, its size: nand {\xE2\x86\x91}, nor\n"
+    "                        {\xE2\x86\x93}, imp-not {\xE2\x86\x92, \xC2\xAC}, zhegalkin {\xE2\x8A\x95, \xE2\x88\xA7, 1}, or-not {\xE2\x88\xA8, \xC2\xAC},\n"
+    "                        and-not {\xE2\x88\xA7, \xC2\xAC}, and-or-not {\xE2\x88\xA7, \xE2\x88\xA8, \xC2\xAC});\n"
     "                        --format markdown (the default), latex or\n"
     "                        html; --notation textbook (the default: bars over negated\n"
     "                        letters), unicode or kestravin; the working names the\n"
@@ -216,7 +220,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
     }
 
     bool commandGiven = false, tableOptionGiven = false, notationGiven = false, timeLimitGiven = false,
-         optionsEnded = false, fragmentOptionGiven = false, maxFormsGiven = false;
+         optionsEnded = false, fragmentOptionGiven = false, maxFormsGiven = false, basisGiven = false;
     // --format and --notation take values of their own under --steps, so both are read once the command is known.
     std::string formatName, notationName;
     bool formatGiven = false;
@@ -306,7 +310,13 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
             const std::string topic = valueOf(i, "--steps", "a TOPIC");
             if (!ParseSolutionTopic(topic, options.StepsTopic))
                 throw ECliUsageError("unknown topic '" + topic + "' (pdnf, pcnf, anf-triangle, anf-coefficients, "
-                                     "anf-pdnf, post, fictitious, minimise, equivalent, dual, consequence or superposition)");
+                                     "anf-pdnf, post, fictitious, minimise, equivalent, dual, consequence, superposition or basis)");
+        } else if (isOption(arg, "--basis")) {
+            const std::string name = valueOf(i, "--basis", "a BASIS");
+            if (!ParseBasis(name, options.Basis))
+                throw ECliUsageError("unknown basis '" + name + "' (nand, nor, imp-not, zhegalkin, or-not, and-not or "
+                                     "and-or-not)");
+            basisGiven = true;
         } else if (arg == "-o" || isOption(arg, "--output")) {
             options.OutputPath = valueOf(i, arg == "-o" ? "-o" : "--output", "a FILE");
             if (options.OutputPath.empty()) throw ECliUsageError(arg + " needs a FILE");
@@ -355,9 +365,11 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
         if (!ParseNotation(notationName, options.Notation))
             throw ECliUsageError("unknown notation '" + notationName + "' (kestravin, unicode, latex or textbook)");
     }
+    if (basisGiven && !(steps && options.StepsTopic == TSolutionTopic::Basis))
+        throw ECliUsageError("--basis applies to --steps basis only");
     if (steps) {
         const TSolutionTopic topic = options.StepsTopic;
-        if (timeLimitGiven && topic != TSolutionTopic::Minimise)
+        if (timeLimitGiven && topic != TSolutionTopic::Minimise && topic != TSolutionTopic::Basis)
             throw ECliUsageError("--time-limit applies to --form mdnf and mcnf and --steps minimise only");
         const std::size_t count = options.Operands.size();
         const int most = topic == TSolutionTopic::Consequence ? 1 : SolutionMaxOperands(topic);

@@ -55,6 +55,7 @@ struct TCliOptions {
     TSolutionTopic StepsTopic = TSolutionTopic::Pdnf;
     TSolutionFormat StepsFormat = TSolutionFormat::Markdown;
     TStepNotation StepsNotation = TStepNotation::Textbook;
+    TBasis Basis = TBasis::Nand;  // --basis, for --steps basis
     bool AllColumns = false;  // --columns all: the table and --where with a column per subformula
     std::string OutputPath;  // -o: standard output's text goes there instead; "" or "-" for standard output
 };

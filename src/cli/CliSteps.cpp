@@ -56,7 +56,7 @@ int RunStepsCommand(const TCliOptions& options, TByteSink& out, const std::funct
     TSearchControl control;
     control.Deadline = TSearchControl::TClock::now() + std::chrono::duration_cast<TSearchControl::TClock::duration>(
                                                             std::chrono::duration<double>(options.TimeLimit));
-    const std::vector<TSolution> solutions = SolveTopic(options.StepsTopic, functions, control);
+    const std::vector<TSolution> solutions = SolveTopic(options.StepsTopic, functions, control, options.Basis);
     const std::string text = WriteSolutions(solutions, options.StepsFormat, options.StepsNotation,
                                             options.StepsTopic == TSolutionTopic::Minimise
                                                 ? "Минимизация: ДНФ и КНФ"

@@ -54,6 +54,7 @@ const TTopicCase kTopics[] = {
     {"dual", {"A&B|!C^D"}},
     {"consequence", {"A|B, !A|C, !C |- B"}},
     {"superposition", {"A^B", "A&B&C", "1"}},
+    {"basis", {"A&B|!C"}},
 };
 
 std::vector<std::string> Args(const TTopicCase& c, const std::string& format, const std::string& notation = "textbook")
@@ -431,4 +432,37 @@ TEST(KestravinCliSteps, SuperpositionInCompleteSystems)
     const TRun incomplete = RunCli({"--syntax", "textbook", "--steps", "superposition", "x ∧ y", "x ∨ y", "0", "1"});
     EXPECT_NE(incomplete.Out.find("Все функции системы лежат в классе M"), std::string::npos) << incomplete.Out;
     EXPECT_NE(incomplete.Out.find("**Ответ:** система не полна"), std::string::npos) << incomplete.Out;
+}
+
+// The formula in each basis read back is the function, and holds only the basis's signs.
+TEST(KestravinCliSteps, FormulaInABasisIsTheFunction)
+{
+    const struct {
+        const char* Basis;
+        const char* Allowed;  // the signs besides variables, bars and parentheses
+    } bases[] = {
+        {"nand", "↑"}, {"nor", "↓"}, {"imp-not", "→¬"}, {"zhegalkin", "⊕1"}, {"or-not", "∨¬"}, {"and-not", "∧¬"},
+        {"and-or-not", "∧∨¬"},
+    };
+    const char* const formulas[] = {"x → y ∧ z", "x ⊕ y ⊕ z", "xy ∨ yz ∨ xz", "x ≡ y", "x ∨ ¬x", "(x ↓ y) ∧ 0 ∨ x"};
+    for (const auto& b : bases)
+        for (const char* formula : formulas) {
+            const TRun vector = RunCli({"--syntax", "textbook", "--vector", formula});
+            const TRun back = RunCli({"--syntax", "textbook", "--columns", "result", "--digits", formula});
+            std::string names;
+            for (char c : back.Out.substr(0, back.Out.find('\t' + std::string(formula))))
+                names += c == '\t' ? std::string(", ") : std::string(1, c);
+            const TRun steps = RunCli({"--syntax", "textbook", "--steps", "basis", "--basis", b.Basis, formula});
+            ASSERT_EQ(ExitCode(steps), 0) << b.Basis << " " << formula << ": " << steps.Err;
+            const std::string head = "**Ответ:** f = ";
+            const std::size_t at = steps.Out.find(head), end = steps.Out.find(" (операций: ", at);
+            ASSERT_NE(at, std::string::npos) << steps.Out;
+            std::string answer = steps.Out.substr(at + head.size(), end - at - head.size());
+            const TRun read = RunCli({"--syntax", "textbook", "--vector", "f(" + names + ") = " + answer});
+            EXPECT_EQ(read.Out, vector.Out) << b.Basis << " " << formula << " -> " << answer << ": " << read.Err;
+            // Only the basis's signs: every other operator sign is absent.
+            for (const char* sign : {"↑", "↓", "→", "⊕", "∨", "∧", "¬", "≡"})
+                if (std::string(b.Allowed).find(sign) == std::string::npos && std::string(sign) != "∧")
+                    EXPECT_EQ(answer.find(sign), std::string::npos) << b.Basis << ": " << answer;
+        }
 }

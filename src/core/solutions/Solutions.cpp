@@ -33,6 +33,7 @@ const TTopicInfo kTopics[kSolutionTopicCount] = {
     {TSolutionTopic::Dual, "dual", "Двойственная функция и самодвойственность"},
     {TSolutionTopic::Consequence, "consequence", "Логическое следование: таблица и метод резолюций"},
     {TSolutionTopic::Superposition, "superposition", "Суперпозиция: ¬x, 0, 1 и x ∧ y через полную систему"},
+    {TSolutionTopic::Basis, "basis", "Формула функции в заданном базисе"},
 };
 
 const TTopicInfo& Info(TSolutionTopic topic) { return kTopics[static_cast<int>(topic)]; }
@@ -77,7 +78,7 @@ EDefinedFunctionOnly::EDefinedFunctionOnly()
 }
 
 std::vector<TSolution> SolveTopic(TSolutionTopic topic, const std::vector<TStepFunction>& functions,
-                                  const TSearchControl& control)
+                                  const TSearchControl& control, TBasis basis)
 {
     const int count = static_cast<int>(functions.size());
     const int most = SolutionMaxOperands(topic);
@@ -104,6 +105,7 @@ std::vector<TSolution> SolveTopic(TSolutionTopic topic, const std::vector<TStepF
     case TSolutionTopic::Dual: return {DualSteps(functions.front())};
     case TSolutionTopic::Consequence: return {ConsequenceSteps(functions, control)};
     case TSolutionTopic::Superposition: return {SuperpositionSteps(functions)};
+    case TSolutionTopic::Basis: return {BasisSteps(functions.front(), basis, control)};
     }
     return {};
 }

@@ -7,15 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "solutions/BasisSteps.h"
 #include "solutions/PostSteps.h"
 
 class TSearchControl;
 
 enum class TSolutionTopic : std::uint8_t {
     Pdnf, Pcnf, AnfTriangle, AnfCoefficients, AnfPdnf, Post, Fictitious, Minimise, Equivalent,
-    Dual, Consequence, Superposition,
+    Dual, Consequence, Superposition, Basis,
 };
-constexpr int kSolutionTopicCount = 12;
+constexpr int kSolutionTopicCount = 13;
 
 // The command line's name of a topic: "pdnf", "anf-triangle", …
 const char* SolutionTopicName(TSolutionTopic topic);
@@ -44,5 +45,6 @@ public:
 // ДНФ and the КНФ), every other topic one. control: the minimisation's
 // deadline and cancel flag. Raises ESolutionMismatch when a step's end
 // result differs from the core's, ESearchCancelled on cancel.
+// basis: the one Basis writes the function in.
 std::vector<TSolution> SolveTopic(TSolutionTopic topic, const std::vector<TStepFunction>& functions,
-                                  const TSearchControl& control);
+                                  const TSearchControl& control, TBasis basis = TBasis::Nand);
