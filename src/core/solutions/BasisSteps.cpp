@@ -1,5 +1,6 @@
 #include "solutions/BasisSteps.h"
 
+#include "analysis/RussianNumber.h"
 #include "analysis/Zhegalkin.h"
 #include "minimise/Minimizer.h"
 #include "solutions/StepFormula.h"
@@ -22,6 +23,20 @@ const TBasisInfo kBases[] = {
 };
 
 using F = TStepFormula;
+
+// A chain of one associative operator as a balanced tree: a stroke doubles
+// an operand for each negation it carries down, so a chain's depth, not its
+// length, is what multiplies the formula's size.
+F Balanced(TFormulaOp op, std::vector<F> items)
+{
+    while (items.size() > 1) {
+        std::vector<F> next;
+        for (std::size_t k = 0; k + 1 < items.size(); k += 2) next.push_back(F::Binary(op, items[k], items[k + 1]));
+        if (items.size() % 2) next.push_back(items.back());
+        items = std::move(next);
+    }
+    return items.front();
+}
 
 // The formula of f (negated: of ¬f) in a basis of one stroke: ↑ (nor false) or ↓.
 F Stroke(const F& f, bool negated, bool nor)
@@ -102,6 +117,8 @@ TSolution BasisSteps(const TStepFunction& function, TBasis basis, const TSearchC
     solution.Subject = Subject(table, function.Input);
     if (n > kStepVariables || n == 0) {
         solution.Step("Ответ без шагов").Paragraph(TooManyVariables(n));
+        solution.Answer.Text("формула в базисе строится для функций от 1 до " +
+                             CountOf(kStepVariables, RussianNouns::Variable, TRussianCase::Genitive) + ".");
         return solution;
     }
     const std::vector<bool> values = Values(table);
@@ -123,19 +140,14 @@ TSolution BasisSteps(const TStepFunction& function, TBasis basis, const TSearchC
         from.Paragraph(TRich("Полином Жегалкина уже записан в базисе: конъюнкции, сложение по модулю 2 и константа 1."));
     } else {
         const TMinimalForm form = MinimalDnf(table, control);
-        bool any = false;
+        std::vector<F> terms;
         for (const TCube& t : form.Terms) {
-            F term = F::Constant(true);
-            bool first = true;
+            std::vector<F> literals;
             for (int j = 0; j < n; ++j)
-                if ((t.Mask >> j) & 1) {
-                    const F literal = F::Variable(j, !((t.Positive >> j) & 1));
-                    term = first ? literal : F::Binary(TFormulaOp::And, term, literal);
-                    first = false;
-                }
-            start = any ? F::Binary(TFormulaOp::Or, start, term) : term;
-            any = true;
+                if ((t.Mask >> j) & 1) literals.push_back(F::Variable(j, !((t.Positive >> j) & 1)));
+            terms.push_back(literals.empty() ? F::Constant(true) : Balanced(TFormulaOp::And, std::move(literals)));
         }
+        if (!terms.empty()) start = Balanced(TFormulaOp::Or, std::move(terms));
         from.Paragraph(TRich("Начинаем с минимальной ДНФ — формулы над ¬, ∧, ∨ с наименьшим числом литералов:"));
     }
     CheckAgainstCore(start.Column(n) == values, "формула в базисе", "исходная форма");

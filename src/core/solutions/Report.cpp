@@ -74,7 +74,10 @@ std::vector<TSolution> FunctionReport(const TStepFunction& function, const TSear
     std::vector<TSolution> report{PropertiesReport(function)};
     for (int t = 0; t < kSolutionTopicCount; ++t) {
         const TSolutionTopic topic = static_cast<TSolutionTopic>(t);
-        if (topic == TSolutionTopic::Equivalent) continue;
+        // The topics of one function alone: not those of two formulas, a consequence, a system or a basis.
+        if (topic == TSolutionTopic::Equivalent || topic == TSolutionTopic::Consequence ||
+            topic == TSolutionTopic::Superposition || topic == TSolutionTopic::Basis)
+            continue;
         for (TSolution& s : SolveTopic(topic, {function}, control)) report.push_back(std::move(s));
     }
     // The map drawn, with the groups of the minimal forms the report ends in.
