@@ -47,8 +47,13 @@ bool ReadFormula(const std::string& operand, const TCliOptions& options, TLawFun
             reject(kFormulaOnly);
             return false;
         }
-        program = std::move(function.Program);
         read.FoldedConstants = ReadingHasConstant(function.Reading);
+        // Folded whole, the formula is its constant, not the x ⊕ x its code computes it by.
+        if (function.Constant >= 0) {
+            read.Formula = TLawFormula::Constant(function.Constant != 0);
+            return true;
+        }
+        program = std::move(function.Program);
         for (std::size_t j = 0; j < function.Variables.size(); ++j) columns.push_back(static_cast<int>(j));
     } else {
         TCalculateResult result;
