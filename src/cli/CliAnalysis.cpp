@@ -201,6 +201,11 @@ int DualOfTextbook(const std::string& text, TCliSyntax syntax, TNotation notatio
                "Выберите --notation textbook, unicode или latex.");
         return kRejected;
     }
+    // The dual of a formula its constants fold whole is the other constant.
+    if (f.Constant >= 0) {
+        Put(out, f.Constant ? "0\n" : "1\n");
+        return 0;
+    }
     Put(out, DualFormula(f.Program, notation, f.Variables) + "\n");
     return 0;
 }

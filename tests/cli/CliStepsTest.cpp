@@ -435,6 +435,21 @@ TEST(KestravinCliSteps, DualAnswerIsTheDualByBruteForce)
     }
 }
 
+// A formula its constants fold whole is worked as its constant: never as the
+// x ⊕ x or x ≡ x its column is computed by.
+TEST(KestravinCliSteps, FoldedFormulaIsItsConstant)
+{
+    for (const auto& [formula, dual] : {std::pair{"x ∧ 0", "1"}, {"(x → 1) ∨ y", "0"}}) {
+        const TRun form = RunCli({"--syntax", "textbook", "--form", "dual", formula});
+        EXPECT_EQ(form.Out, std::string(dual) + "\n") << formula << ": " << form.Err;
+        const TRun steps = RunCli({"--syntax", "textbook", "--steps", "dual", formula});
+        ASSERT_EQ(ExitCode(steps), 0) << formula << ": " << steps.Err;
+        EXPECT_NE(steps.Out.find(std::string("**Ответ:** f\\* = ") + dual + ","), std::string::npos) << steps.Out;
+        EXPECT_EQ(steps.Out.find("⊕"), std::string::npos) << steps.Out;
+        EXPECT_EQ(steps.Out.find("≡"), std::string::npos) << steps.Out;
+    }
+}
+
 // Every construction is checked by its table inside the run (a wrong one ends
 // it with «разошлось»); here the answers of the textbook's bases.
 TEST(KestravinCliSteps, SuperpositionInCompleteSystems)

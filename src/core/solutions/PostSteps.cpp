@@ -52,7 +52,7 @@ TPostMembership CheckFunction(const TTruthTable& table, const std::string& input
         mine.In[pcS] = false;
         mine.In[pcM] = mine.In[pcL] = true;
         const TMath value = TMath(name).Sym(TMathSymbol::Equals).Num(c ? "1" : "0");
-        step.Paragraph(TRich().Strong("T0, T1: ").Math(value).Text("."));
+        step.Paragraph(TRich().Strong("T₀, T₁: ").Math(value).Text("."));
         step.Paragraph(Verdict(mine.In[pcT0], pcT0, index));
         step.Paragraph(Verdict(mine.In[pcT1], pcT1, index));
         step.Paragraph(TRich().Strong("S: ").Text("двойственная к константе — противоположная константа: ")
@@ -67,10 +67,10 @@ TPostMembership CheckFunction(const TTruthTable& table, const std::string& input
     }
 
     mine.In[pcT0] = !f[0];
-    step.Paragraph(TRich().Strong("T0: ").Math(TMath(ValueAt(0, n, index)).Sym(TMathSymbol::Equals).Num(f[0] ? "1" : "0")).Text("."));
+    step.Paragraph(TRich().Strong("T₀: ").Math(TMath(ValueAt(0, n, index)).Sym(TMathSymbol::Equals).Num(f[0] ? "1" : "0")).Text("."));
     step.Paragraph(Verdict(mine.In[pcT0], pcT0, index));
     mine.In[pcT1] = f[all];
-    step.Paragraph(TRich().Strong("T1: ").Math(TMath(ValueAt(all, n, index)).Sym(TMathSymbol::Equals).Num(f[all] ? "1" : "0")).Text("."));
+    step.Paragraph(TRich().Strong("T₁: ").Math(TMath(ValueAt(all, n, index)).Sym(TMathSymbol::Equals).Num(f[all] ? "1" : "0")).Text("."));
     step.Paragraph(Verdict(mine.In[pcT1], pcT1, index));
 
     // S: f(ᾱ) = ¬f(α) on every pair of opposite наборы.
@@ -212,7 +212,7 @@ TSolution PostSteps(const std::vector<TStepFunction>& system)
     }
     if (complete) {
         verdict.Paragraph(TRich("В каждом столбце есть «−»: система не содержится целиком ни в одном из классов "
-                                "T0, T1, S, M, L, значит, она полна."));
+                                "T₀, T₁, S, M, L, значит, она полна."));
     } else {
         TRich text(holding == 1 ? "Столбец без «−»: " : "Столбцы без «−»: ");
         text.Append(missing).Text(holding == 1 ? ". Все функции системы лежат в этом классе, значит, система не полна."
@@ -245,8 +245,8 @@ TSolution PostSteps(const std::vector<TStepFunction>& system)
         }
     }
     solution.Answer.Text(complete ? "система полна" : "система не полна");
-    if (!several) solution.Answer = TRich(complete ? "функция одна образует полную систему (шефферова функция)"
-                                                   : "функция одна не образует полной системы");
+    if (!several) solution.Answer = TRich(complete ? "одна эта функция образует полную систему (шефферова функция)"
+                                                   : "одна эта функция не образует полной системы");
     if (several || complete)
         solution.Answer.Text("; базисов: " + std::to_string(bases.size()));
     solution.Answer.Text(".");

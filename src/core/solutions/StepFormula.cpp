@@ -98,6 +98,7 @@ TStepFormula TStepFormula::FromProgram(const TBitwiseProgram& program, const TTr
             stack.push_back(Variable(column));
             continue;
         }
+        case TOpCode::PushConst: stack.push_back(Constant(in.Operand != 0)); continue;
         case TOpCode::Not: stack.back() = Not(std::move(stack.back())); continue;
         case TOpCode::And: op = TFormulaOp::And; break;
         case TOpCode::Or: op = TFormulaOp::Or; break;

@@ -151,7 +151,7 @@ TSolution SuperpositionSteps(const std::vector<TStepFunction>& system)
         return solution;
     }
     static const char* const classWords[kPostClassCount] = {"не сохраняет 0", "не сохраняет 1", "не самодвойственна",
-                                                            "не монотонна", "нелинейна"};
+                                                            "не монотонна", "не линейна"};
     TRich roles("Система полна по критерию Поста. Берём ");
     for (int c = 0; c < kPostClassCount; ++c)
         roles.Text(c ? ", " : "").Math(FunctionName(outside[c] + 1)).Text(std::string(" (") + classWords[c] + ")");

@@ -117,7 +117,15 @@ TCalculateResult TTruthTableBuilder::CalculateTextbook(std::string_view text, TG
             return result;
         }
         result.Reading = std::move(function.Reading);
-        if (keepProgram) result.Program = std::make_shared<const TBitwiseProgram>(std::move(function.Program));
+        // Folded whole, the formula is its constant, not the x ⊕ x its column is computed by.
+        if (keepProgram && function.Constant >= 0) {
+            TBitwiseProgram constant;
+            constant.Code = {TInstruction{TOpCode::PushConst, function.Constant}};
+            constant.MaxDepth = 1;
+            result.Program = std::make_shared<const TBitwiseProgram>(std::move(constant));
+        } else if (keepProgram) {
+            result.Program = std::make_shared<const TBitwiseProgram>(std::move(function.Program));
+        }
     } else {
         const std::string digits = TextbookDigits(function);
         words.assign(n <= 6 ? 1 : std::size_t{1} << (n - 6), 0);
