@@ -435,6 +435,28 @@ TEST(KestravinCliSteps, DualAnswerIsTheDualByBruteForce)
     }
 }
 
+// Phrases of the working as the notation and a teacher would have them, and
+// the slips they replaced.
+TEST(KestravinCliSteps, PhrasesOfTheWorking)
+{
+    struct TPhrase {
+        std::vector<std::string> Args;
+        const char* Present;
+        const char* Absent;
+    };
+    const TPhrase phrases[] = {
+        {{"--steps", "post", "A|B"}, "**T₀:**", "**T0:**"},
+        {{"--steps", "post", "!(A&B)"}, "одна эта функция образует полную систему", "функция одна"},
+        {{"--steps", "superposition", "!(A&B)"}, "(не линейна)", "(нелинейна)"},
+        {{"--syntax", "textbook", "--steps", "consequence", "x ∨ y ⊢ x"}, "к минимальной КНФ", "(минимальной)"},
+    };
+    for (const TPhrase& p : phrases) {
+        const TRun run = RunCli(p.Args);
+        EXPECT_NE(run.Out.find(p.Present), std::string::npos) << p.Present << "\n" << run.Out;
+        EXPECT_EQ(run.Out.find(p.Absent), std::string::npos) << p.Absent;
+    }
+}
+
 // A formula its constants fold whole is worked as its constant: never as the
 // x ⊕ x or x ≡ x its column is computed by.
 TEST(KestravinCliSteps, FoldedFormulaIsItsConstant)

@@ -355,6 +355,7 @@ int MaskWidth(const TNumberStatement& s, const TNumberRange& domain)
 
 std::string Listed(const std::vector<std::int64_t>& values)
 {
+    if (values.empty()) return "∅";
     std::string text;
     for (std::size_t k = 0; k < values.size() && k < kMaxListed; ++k) text += (k ? ", " : "") + Num(values[k]);
     if (values.size() > kMaxListed) text += ", … (всего " + CountOf(values.size(), RussianNouns::Element) + ")";

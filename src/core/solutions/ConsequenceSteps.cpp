@@ -165,7 +165,7 @@ TSolution ConsequenceSteps(const std::vector<TStepFunction>& functions, const TS
     std::vector<TClause> clauses;
     TSolutionStep& cnf = solution.Step("Дизъюнкты посылок и отрицания заключения");
     cnf.Paragraph(TRich("Метод резолюций: заключение следует из посылок, когда из дизъюнктов КНФ посылок и отрицания "
-                        "заключения выводится пустой дизъюнкт □. Приводим каждую формулу к (минимальной) КНФ:"));
+                        "заключения выводится пустой дизъюнкт □. Приводим каждую формулу к минимальной КНФ:"));
     auto addForm = [&](const std::vector<bool>& values, std::vector<std::uint64_t> words, const TMath& name) {
         const TMinimalForm form = MinimalCnf(words, n, control);
         for (std::uint64_t r = 0; r < values.size(); ++r) {
