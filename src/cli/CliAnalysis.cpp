@@ -201,6 +201,11 @@ int DualOfTextbook(const std::string& text, TCliSyntax syntax, TNotation notatio
                "Выберите --notation textbook, unicode или latex.");
         return kRejected;
     }
+    // The dual of a formula its constants fold whole is the other constant.
+    if (f.Constant >= 0) {
+        Put(out, f.Constant ? "0\n" : "1\n");
+        return 0;
+    }
     Put(out, DualFormula(f.Program, notation, f.Variables) + "\n");
     return 0;
 }
@@ -252,7 +257,11 @@ int RunAnalysisCommand(const TCliOptions& options, TByteSink& out,
     const TGlyphMode glyphs = options.Command == TCliOptions::ccWhere ? options.Glyphs : TGlyphMode::Digits;
     std::vector<TFunctionInput> inputs;
     for (const std::string& operand : options.Operands) {
-        inputs.push_back(LoadFunction(operand, options.Syntax, glyphs));
+        // A constant is a member of a system, and a side of an equivalence (x ∨ x̄ ≡ 1) as the textbook writes it.
+        const bool constants = options.Command == TCliOptions::ccPostTable ||
+                               (textbook && options.Command == TCliOptions::ccEquivalent);
+        inputs.push_back(constants ? LoadSystemMember(operand, options.Syntax, glyphs)
+                                   : LoadFunction(operand, options.Syntax, glyphs));
         // A textbook formula's dual comes from its own code, as the program's language's does.
         if (textbook && options.Command == TCliOptions::ccForm && options.Form == "dual" && inputs.back().Accepted &&
             !inputs.back().IsVector)

@@ -14,6 +14,7 @@
 #include "engine/BitwiseParser.h"
 #include "CliAnalysis.h"
 #include "CliColumns.h"
+#include "CliConsequence.h"
 #include "CliFragment.h"
 #include "CliNumbers.h"
 #include "CliInput.h"
@@ -112,7 +113,11 @@ int TCliApp::Run(const std::vector<std::string>& args)
         // AB in the program's language is A: said once a run, whatever follows.
         if (options.Syntax == TCliSyntax::Kestravin && options.Command != TCliOptions::ccEval &&
             options.Command != TCliOptions::ccHelp) {
-            const std::string warning = LongIdentifierWarning(options.Operands);
+            const bool consequence = options.Command == TCliOptions::ccConsequence ||
+                                     (options.Command == TCliOptions::ccSteps &&
+                                      options.StepsTopic == TSolutionTopic::Consequence);
+            const std::string warning = LongIdentifierWarning(consequence ? ConsequenceParts(options.Operands.front())
+                                                                          : options.Operands);
             if (!warning.empty()) ToStandardError({warning, "\n"});
         }
         // -o replaces standard output for every command; the file is opened
@@ -230,6 +235,8 @@ int TCliApp::RunCommand(TCliOptions& options, TFileDescriptorSink& out)
     case TCliOptions::ccTable: break;
     case TCliOptions::ccSteps:
         return RunStepsCommand(options, out, [&](std::string_view message) { Error(message, out); });
+    case TCliOptions::ccConsequence:
+        return RunConsequenceCommand(options, out, [&](std::string_view message) { Error(message, out); });
     case TCliOptions::ccReport:
         return RunReportCommand(options, out, [&](std::string_view message) { Error(message, out); });
     case TCliOptions::ccProperties:

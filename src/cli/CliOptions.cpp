@@ -22,10 +22,12 @@
     "       kestravin-cli --vector [--] EXPRESSION\n" \
     "       kestravin-cli --equivalent [--] EXPRESSION1 EXPRESSION2\n" \
     "       kestravin-cli --post-table [--] EXPRESSION...\n" \
+    "       kestravin-cli --consequence [--] CONSEQUENCE\n" \
     "       kestravin-cli --steps TOPIC [--format markdown|latex|html] [--notation textbook|unicode|kestravin]\n" \
     "                     [--time-limit SECONDS] [--] EXPRESSION...\n" \
     "       kestravin-cli --steps laws [--goal simplify|dnf|cnf|pdnf|pcnf] [--format markdown|latex|html|json]\n" \
     "                     [--notation textbook|unicode] [--] EXPRESSION [EXPRESSION2]\n" \
+    "       kestravin-cli --steps basis --basis BASIS [--format ...] [--notation ...] [--] EXPRESSION\n" \
     "       kestravin-cli --report [--format html|latex] [--time-limit SECONDS] [--] EXPRESSION\n" \
     "       kestravin-cli --where 1|0 [--digits] [--format FORMAT] [--encoding utf-8|cp1251] [--] EXPRESSION\n" \
     "       kestravin-cli --match-fragment [--repeats] [--fillings] [--] FRAGMENT EXPRESSION\n" \
@@ -95,9 +97,21 @@ const char* const CliHelpText =
     "  --equivalent          one line of JSON: whether the two are equivalent over the\n"
     "                        union of their variables, the number of rows where they\n"
     "                        differ, the first such row with both values, and whether\n"
-    "                        each implies the other\n"
+    "                        each implies the other; in the textbook notation either\n"
+    "                        may be a formula of constants alone (x \xE2\x88\xA8 x\xCC\x84 against 1)\n"
     "  --post-table          one line of JSON: Post's classes of each function, whether\n"
-    "                        the system is complete, and the classes that hold them all\n"
+    "                        the system is complete, and the classes that hold them all;\n"
+    "                        a member may be the constant 0 or 1 (one digit alone is\n"
+    "                        the constant, never a vector; in the textbook notation\n"
+    "                        any formula of constants alone, such as \xC2\xAC" "0)\n"
+    "  --consequence         one line of JSON for CONSEQUENCE, premises and a\n"
+    "                        conclusion written 'P1, P2, ..., Pn \xE2\x8A\xA2 C' (or \xE2\x8A\xA8, |=, |-,\n"
+    "                        \xD1\x81\xD0\xBB\xD0\xB5\xD0\xB4\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x82\xD0\xB5\xD0\xBB\xD1\x8C\xD0\xBD\xD0\xBE; premises between commas outside\n"
+    "                        parentheses or one a line, e.g. from a file through -):\n"
+    "                        the variables of all of them in natural order, whether\n"
+    "                        the conclusion follows, the counterexamples (rows where\n"
+    "                        every premise holds and the conclusion does not, the\n"
+    "                        first 1000) and their count\n"
     "  --where VALUE         the table with only the rows where EXPRESSION is VALUE;\n"
     "                        --where 1 of a SYSTEM of up to 26 variables lists its\n"
     "                        solutions\n"
@@ -174,7 +188,16 @@ const char* const CliHelpText =
     "                        anf-triangle, anf-coefficients, anf-pdnf, post (one or\n"
     "                        more EXPRESSIONs: Post's table and the bases), fictitious,\n"
     "                        minimise (the minimal DNF and CNF), equivalent (two\n"
-    "                        EXPRESSIONs); --format markdown (the default), latex or\n"
+    "                        EXPRESSIONs), dual (f* by the definition and by the\n"
+    "                        duality principle, self-duality), consequence (one\n"
+    "                        CONSEQUENCE, as --consequence takes it: by the truth\n"
+    "                        table and by resolution), superposition (a system, as\n"
+    "                        --post-table takes it: \xC2\xAC" "x, 0, 1 and x \xE2\x88\xA7 y built from\n"
+    "                        its functions as the proof of Post's theorem does), basis\n"
+    "                        (the function in --basis BASIS, its size: nand {\xE2\x86\x91}, nor\n"
+    "                        {\xE2\x86\x93}, imp-not {\xE2\x86\x92, \xC2\xAC}, zhegalkin {\xE2\x8A\x95, \xE2\x88\xA7, 1}, or-not {\xE2\x88\xA8, \xC2\xAC},\n"
+    "                        and-not {\xE2\x88\xA7, \xC2\xAC}, and-or-not {\xE2\x88\xA7, \xE2\x88\xA8, \xC2\xAC});\n"
+    "                        --format markdown (the default), latex or\n"
     "                        html; --notation textbook (the default: bars over negated\n"
     "                        letters), unicode or kestravin; the working names the\n"
     "                        variables as the formula does (x1 comes out as x₁);\n"
@@ -238,6 +261,7 @@ const TCliOptions::TCommand* PlainCommand(const std::string& arg)
         {"--eval", TCliOptions::ccEval},             {"--properties", TCliOptions::ccProperties},
         {"--vector", TCliOptions::ccVector},         {"--equivalent", TCliOptions::ccEquivalent},
         {"--post-table", TCliOptions::ccPostTable}, {"--report", TCliOptions::ccReport},
+        {"--consequence", TCliOptions::ccConsequence},
     };
     for (const auto& c : commands)
         if (arg == c.Name) return &c.Command;
@@ -277,7 +301,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
     }
 
     bool commandGiven = false, tableOptionGiven = false, notationGiven = false, timeLimitGiven = false,
-         optionsEnded = false, fragmentOptionGiven = false, maxFormsGiven = false, goalGiven = false;
+         optionsEnded = false, fragmentOptionGiven = false, maxFormsGiven = false, goalGiven = false,
+         basisGiven = false;
     // --format and --notation take values of their own under --steps, so both are read once the command is known.
     std::string formatName, notationName;
     bool formatGiven = false;
@@ -297,7 +322,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
     auto setCommand = [&](TCliOptions::TCommand command) {
         if (commandGiven && options.Command != command)
             throw ECliUsageError("--count, --check, --eval, --properties, --form, --vector, --equivalent, "
-                                 "--post-table, --where, --match-fragment, --steps and --report exclude one another");
+                                 "--post-table, --consequence, --where, --match-fragment, --steps and --report exclude "
+                                 "one another");
         options.Command = command;
         commandGiven = true;
     };
@@ -368,12 +394,19 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
             options.StepsLaws = topic == "laws";
             if (!options.SystemSteps && !options.StepsLaws && !ParseSolutionTopic(topic, options.StepsTopic))
                 throw ECliUsageError("unknown topic '" + topic + "' (pdnf, pcnf, anf-triangle, anf-coefficients, "
-                                     "anf-pdnf, post, fictitious, minimise, equivalent, system or laws)");
+                                     "anf-pdnf, post, fictitious, minimise, equivalent, dual, consequence, superposition, basis, "
+                                     "system or laws)");
         } else if (isOption(arg, "--goal")) {
             const std::string goal = valueOf(i, "--goal", "a GOAL");
             if (!ParseLawGoal(goal, options.LawGoal))
                 throw ECliUsageError("unknown goal '" + goal + "' (simplify, dnf, cnf, pdnf or pcnf)");
             goalGiven = true;
+        } else if (isOption(arg, "--basis")) {
+            const std::string name = valueOf(i, "--basis", "a BASIS");
+            if (!ParseBasis(name, options.Basis))
+                throw ECliUsageError("unknown basis '" + name + "' (nand, nor, imp-not, zhegalkin, or-not, and-not or "
+                                     "and-or-not)");
+            basisGiven = true;
         } else if (arg == "-o" || isOption(arg, "--output")) {
             options.OutputPath = valueOf(i, arg == "-o" ? "-o" : "--output", "a FILE");
             if (options.OutputPath.empty()) throw ECliUsageError(arg + " needs a FILE");
@@ -439,6 +472,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
         if (!ParseNotation(notationName, options.Notation))
             throw ECliUsageError("unknown notation '" + notationName + "' (kestravin, unicode, latex or textbook)");
     }
+    if (basisGiven && !(steps && options.StepsTopic == TSolutionTopic::Basis))
+        throw ECliUsageError("--basis applies to --steps basis only");
     if (steps && options.SystemSteps) {
         if (!IsTextbookSyntax(options.Syntax))
             throw ECliUsageError("--steps system takes a SYSTEM in --syntax textbook or exam");
@@ -451,14 +486,17 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
     }
     if (steps) {
         const TSolutionTopic topic = options.StepsTopic;
-        if (timeLimitGiven && topic != TSolutionTopic::Minimise)
+        if (timeLimitGiven && topic != TSolutionTopic::Minimise && topic != TSolutionTopic::Basis)
             throw ECliUsageError("--time-limit applies to --form mdnf and mcnf and --steps minimise only");
         const std::size_t count = options.Operands.size();
-        const int most = options.StepsLaws ? 2 : SolutionMaxOperands(topic);
+        const int most = options.StepsLaws ? 2 : topic == TSolutionTopic::Consequence ? 1 : SolutionMaxOperands(topic);
         if (count == 0) throw ECliUsageError("no EXPRESSION given");
         if (!options.StepsLaws && (count < std::size_t(SolutionMinOperands(topic)) || (most >= 0 && count > std::size_t(most))))
             throw ECliUsageError(std::string("--steps ") + SolutionTopicName(topic) + " takes " +
-                                 (most < 0 ? "one or more EXPRESSIONs" : most == 2 ? "two EXPRESSIONs" : "one EXPRESSION") +
+                                 (most < 0                                   ? "one or more EXPRESSIONs"
+                                  : most == 2                                  ? "two EXPRESSIONs"
+                                  : topic == TSolutionTopic::Consequence ? "one CONSEQUENCE"
+                                                                               : "one EXPRESSION") +
                                  ", " + std::to_string(count) + " given");
         if (tableOptionGiven) throw ECliUsageError("--digits, --comma, --encoding and --columns apply to the table only");
         return options;
@@ -492,6 +530,10 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
                                  " given");
     } else if (options.Command == TCliOptions::ccPostTable) {
         if (options.Operands.empty()) throw ECliUsageError("no EXPRESSION given");
+    } else if (options.Command == TCliOptions::ccConsequence) {
+        if (options.Operands.size() != 1)
+            throw ECliUsageError("--consequence takes one CONSEQUENCE (quote it), " +
+                                 std::to_string(options.Operands.size()) + " given");
     } else if (options.Command != TCliOptions::ccEval) {
         if (options.Operands.empty()) throw ECliUsageError("no EXPRESSION given");
         if (options.Operands.size() > 1)

@@ -32,6 +32,7 @@ struct TCliOptions {
         ccProperties, ccForm, ccVector, ccEquivalent, ccPostTable, ccWhere,
         ccMatchFragment,
         ccSteps, ccReport,
+        ccConsequence,
     };
     TCommand Command = ccTable;
     std::string Form;                          // --form: pdnf, pcnf, anf, dual, primes, mdnf or mcnf
@@ -62,6 +63,7 @@ struct TCliOptions {
     bool StepsLaws = false;
     TLawGoal LawGoal = TLawGoal::Simplify;
     bool StepsJson = false;
+    TBasis Basis = TBasis::Nand;  // --basis, for --steps basis
     bool AllColumns = false;  // --columns all: the table and --where with a column per subformula
     std::string OutputPath;  // -o: standard output's text goes there instead; "" or "-" for standard output
 };

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <vector>
 
+#include "CliConsequence.h"
 #include "CliMinimise.h"
 #include "CliOptions.h"
 #include "CliSyntax.h"
@@ -60,19 +61,27 @@ int RunStepsCommand(const TCliOptions& options, TByteSink& out, const std::funct
         return 0;
     }
     std::vector<TStepFunction> functions;
+    if (options.StepsTopic == TSolutionTopic::Consequence &&
+        !LoadConsequence(options.Operands.front(), options.Syntax, functions, reject))
+        return 1;
     for (const std::string& operand : options.Operands) {
-        const TFunctionInput input = LoadFunction(operand, options.Syntax, TGlyphMode::Digits);
+        if (options.StepsTopic == TSolutionTopic::Consequence) break;
+        const TFunctionInput input = options.StepsTopic == TSolutionTopic::Post ||
+                                             options.StepsTopic == TSolutionTopic::Superposition
+                                         ? LoadSystemMember(operand, options.Syntax, TGlyphMode::Digits)
+                                         : LoadFunction(operand, options.Syntax, TGlyphMode::Digits, nullptr,
+                                                        options.StepsTopic == TSolutionTopic::Dual);
         if (!input.Accepted) {
             reject(input.Message);
             return 1;
         }
         if (!NamesWritable(options, *input.Table, reject)) return 1;
-        functions.push_back({input.Table, operand});
+        functions.push_back({input.Table, operand, {}, input.Program});
     }
     TSearchControl control;
     control.Deadline = TSearchControl::TClock::now() + std::chrono::duration_cast<TSearchControl::TClock::duration>(
                                                             std::chrono::duration<double>(options.TimeLimit));
-    const std::vector<TSolution> solutions = SolveTopic(options.StepsTopic, functions, control);
+    const std::vector<TSolution> solutions = SolveTopic(options.StepsTopic, functions, control, options.Basis);
     const std::string text = WriteSolutions(solutions, options.StepsFormat, options.StepsNotation,
                                             options.StepsTopic == TSolutionTopic::Minimise
                                                 ? "Минимизация: ДНФ и КНФ"

@@ -141,8 +141,8 @@ TEST_F(KestravinCliFragment, UsageErrors)
         {{"--fillings", "--count", "A"}, "kestravin-cli: --repeats and --fillings apply to --match-fragment only\n"},
         {{"--match-fragment", "--syntax", "tex", "f", "x"}, "kestravin-cli: unknown syntax 'tex' (kestravin, textbook or exam)\n"},
         {{"--match-fragment", "--count", "f", "A"},
-         "kestravin-cli: --count, --check, --eval, --properties, --form, --vector, --equivalent, --post-table, --where, "
-         "--match-fragment, --steps and --report exclude one another\n"},
+         "kestravin-cli: --count, --check, --eval, --properties, --form, --vector, --equivalent, --post-table, "
+         "--consequence, --where, --match-fragment, --steps and --report exclude one another\n"},
     };
     for (const auto& c : cases) {
         const TRun run = RunCli(c.Args);

@@ -78,7 +78,8 @@ TEST(KestravinCliLaws, EveryGoalInEveryFormat)
 }
 
 // Every formula of every chain, as JSON writes it, is read back by the
-// textbook notation as a function равносильная the first.
+// textbook notation as a function равносильная the first (a constant, such as
+// the 1 a tautology ends in, as the constant).
 TEST(KestravinCliLaws, JsonFormulasReadBack)
 {
     const char* const formulas[] = {"A ∧ (A → B) → B", "¬(x ↑ y) ∨ (x ↓ z)", "(A ≡ B) ⊕ C", "x₁ ∨ ¬x₂ ∧ x₃",
@@ -92,15 +93,6 @@ TEST(KestravinCliLaws, JsonFormulasReadBack)
             const std::vector<std::string> chain = JsonFormulas(run.Out);
             ASSERT_FALSE(chain.empty());
             for (const std::string& step : chain) {
-                // A formula of constants alone names no variable: the notation reads no function of A, B from
-                // it, so the first must be that constant.
-                if (std::regex_match(step, std::regex("^(0|1|·|¬| |∨|\\(|\\))+$"))) {
-                    const TRun properties = RunCli({"--syntax", "textbook", "--properties", "--", formula});
-                    const bool one = step.find('0') == std::string::npos;
-                    EXPECT_NE(properties.Out.find(one ? "\"status\":\"tautology\"" : "\"status\":\"contradiction\""),
-                              std::string::npos) << formula << " → " << step;
-                    continue;
-                }
                 const TRun back = RunCli({"--syntax", "textbook", "--equivalent", "--", formula, step});
                 EXPECT_EQ(ExitCode(back), 0) << step << ": " << back.Err;
                 EXPECT_NE(back.Out.find("\"equivalent\":true"), std::string::npos) << formula << " → " << step;
@@ -128,6 +120,11 @@ TEST(KestravinCliLaws, FoldedConstantsAreSaid)
     for (const char* formula : {"x1 ∨ x10", "x₁ ∧ ¬x₀"})
         EXPECT_EQ(RunCli({"--steps", "laws", "--syntax", "textbook", formula}).Out.find(note), std::string::npos)
             << formula;
+    // Folded whole, the chain starts from the constant, not from the x ⊕ x the table is computed by.
+    for (const auto& [formula, constant] : {std::pair{"A ∧ 0", "0"}, {"(A → 1) ∧ ¬0", "1"}}) {
+        const TRun run = RunCli({"--steps", "laws", "--syntax", "textbook", "--format", "json", formula});
+        EXPECT_EQ(run.Out, std::string("{\"steps\":[{\"formula\":\"") + constant + "\",\"law\":null}]}\n") << formula;
+    }
 }
 
 TEST(KestravinCliLaws, Refusals)

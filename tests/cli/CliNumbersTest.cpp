@@ -23,6 +23,17 @@ TEST(KestravinCliNumbers, AnswerLineThenTheWorking)
     EXPECT_EQ(run.Err, "");
 }
 
+// A set with no element is written ∅, as the textbook writes it, not {}.
+TEST(KestravinCliNumbers, EmptySetIsWrittenAsSuch)
+{
+    const TRun run =
+        RunCli({"--numbers", "least-size-A", "P = {2, 4, 6}; Q = {3, 6}; (x ∈ A) → ((x ∈ P) → ¬(x ∈ Q))"});
+    EXPECT_EQ(ExitCode(run), 0) << run.Err;
+    EXPECT_EQ(FirstLine(run.Out), "0");
+    EXPECT_NE(run.Out.find("Наименьшее A = ∅: 0 элементов."), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.find("{}"), std::string::npos) << run.Out;
+}
+
 TEST(KestravinCliNumbers, JsonHoldsTheAnswerTheCounterexampleAndWhyTheRangeSuffices)
 {
     const TRun run = RunCli({"--numbers", "least-A", "--format", "json", "--", "(ДЕЛ(x, 13) → ¬ДЕЛ(x, 21)) ∨ (x + A ≥ 500)"});

@@ -51,6 +51,10 @@ const TTopicCase kTopics[] = {
     {"fictitious", {"A&C|!A&C|B&!B"}},
     {"minimise", {"11100111"}},
     {"equivalent", {"A&(B|C)", "A&B|C"}},
+    {"dual", {"A&B|!C^D"}},
+    {"consequence", {"A|B, !A|C, !C |- B"}},
+    {"superposition", {"A^B", "A&B&C", "1"}},
+    {"basis", {"A&B|!C"}},
 };
 
 std::vector<std::string> Args(const TTopicCase& c, const std::string& format, const std::string& notation = "textbook")
@@ -398,3 +402,134 @@ TEST(KestravinCliSteps, ReportOfOneFunction)
 }
 
 }  // namespace
+
+// The dual's answer read back by the textbook parser is ¬f(x̄) on every набор,
+// f's own column by brute force from --vector.
+TEST(KestravinCliSteps, DualAnswerIsTheDualByBruteForce)
+{
+    const char* const formulas[] = {
+        "A ∧ B ∨ C̄", "x → y", "(x1 → x2) ≡ x3", "x ⊕ y ⊕ z", "x ↑ y", "(x ↓ y) ∨ z", "¬(x ∨ y)z",
+        "x ∨ 1", "(x ∧ 0) ∨ y", "x ∨ ¬x", "xy ∨ xz ∨ yz", "(a → b)(b → c) → (a → c)", "¬¬x ∨ y",
+    };
+    for (const char* formula : formulas) {
+        const TRun vector = RunCli({"--syntax", "textbook", "--vector", formula});
+        ASSERT_EQ(ExitCode(vector), 0) << formula << ": " << vector.Err;
+        const std::string f = vector.Out.substr(0, vector.Out.size() - 1);
+        std::string dual(f.size(), '0');
+        for (std::size_t a = 0; a < f.size(); ++a) dual[a] = f[f.size() - 1 - a] == '1' ? '0' : '1';
+        const TRun steps = RunCli({"--syntax", "textbook", "--steps", "dual", formula});
+        ASSERT_EQ(ExitCode(steps), 0) << formula << ": " << steps.Err;
+        const std::string head = "**Ответ:** f\\* = ";
+        const std::size_t at = steps.Out.find(head), end = steps.Out.find(", вектор значений", at);
+        ASSERT_NE(at, std::string::npos) << steps.Out;
+        const std::string answer = steps.Out.substr(at + head.size(), end - at - head.size());
+        // The answer over the same variables: named by f's own prefix.
+        std::string names;
+        const TRun back = RunCli({"--syntax", "textbook", "--columns", "result", "--digits", formula});
+        const std::string header = back.Out.substr(0, back.Out.find('\t' + std::string(formula)));
+        for (char c : header) names += c == '\t' ? std::string(", ") : std::string(1, c);
+        const TRun read = RunCli({"--syntax", "textbook", "--vector", "f(" + names + ") = " + answer});
+        EXPECT_EQ(read.Out, dual + "\n") << formula << " -> " << answer << ": " << read.Err;
+        EXPECT_NE(steps.Out.find(dual.size() <= 4 ? dual : dual.substr(0, 4) + " " + dual.substr(4)), std::string::npos)
+            << formula;
+    }
+}
+
+// Phrases of the working as the notation and a teacher would have them, and
+// the slips they replaced.
+TEST(KestravinCliSteps, PhrasesOfTheWorking)
+{
+    struct TPhrase {
+        std::vector<std::string> Args;
+        const char* Present;
+        const char* Absent;
+    };
+    const TPhrase phrases[] = {
+        {{"--steps", "post", "A|B"}, "**T₀:**", "**T0:**"},
+        {{"--steps", "post", "!(A&B)"}, "одна эта функция образует полную систему", "функция одна"},
+        {{"--steps", "superposition", "!(A&B)"}, "(не линейна)", "(нелинейна)"},
+        {{"--syntax", "textbook", "--steps", "consequence", "x ∨ y ⊢ x"}, "к минимальной КНФ", "(минимальной)"},
+    };
+    for (const TPhrase& p : phrases) {
+        const TRun run = RunCli(p.Args);
+        EXPECT_NE(run.Out.find(p.Present), std::string::npos) << p.Present << "\n" << run.Out;
+        EXPECT_EQ(run.Out.find(p.Absent), std::string::npos) << p.Absent;
+    }
+}
+
+// A formula its constants fold whole is worked as its constant: never as the
+// x ⊕ x or x ≡ x its column is computed by.
+TEST(KestravinCliSteps, FoldedFormulaIsItsConstant)
+{
+    for (const auto& [formula, dual] : {std::pair{"x ∧ 0", "1"}, {"(x → 1) ∨ y", "0"}}) {
+        const TRun form = RunCli({"--syntax", "textbook", "--form", "dual", formula});
+        EXPECT_EQ(form.Out, std::string(dual) + "\n") << formula << ": " << form.Err;
+        const TRun steps = RunCli({"--syntax", "textbook", "--steps", "dual", formula});
+        ASSERT_EQ(ExitCode(steps), 0) << formula << ": " << steps.Err;
+        EXPECT_NE(steps.Out.find(std::string("**Ответ:** f\\* = ") + dual + ","), std::string::npos) << steps.Out;
+        EXPECT_EQ(steps.Out.find("⊕"), std::string::npos) << steps.Out;
+        EXPECT_EQ(steps.Out.find("≡"), std::string::npos) << steps.Out;
+    }
+}
+
+// Every construction is checked by its table inside the run (a wrong one ends
+// it with «разошлось»); here the answers of the textbook's bases.
+TEST(KestravinCliSteps, SuperpositionInCompleteSystems)
+{
+    const struct {
+        std::vector<std::string> System;
+        std::string Answer;
+    } cases[] = {
+        {{"x ↑ y"}, "x̄ = f₁(x, x), 0 = f₁(f₁(x, f₁(x, x)), f₁(x, f₁(x, x))), 1 = f₁(x, f₁(x, x)), "
+                    "x ∧ y = f₁(f₁(x, y), f₁(x, y))."},
+        {{"x ↓ y"}, "x̄ = f₁(x, x), 0 = f₁(x, f₁(x, x)), 1 = f₁(f₁(x, f₁(x, x)), f₁(x, f₁(x, x))), "
+                    "x ∧ y = f₁(f₁(x, x), f₁(y, y))."},
+        {{"x ⊕ y", "xy", "1"}, "x̄ = f₁(x, f₃), 0 = f₁(f₃, f₃), 1 = f₃, x ∧ y = f₂(x, y)."},
+        {{"x ∨ y", "¬x"}, "x̄ = f₂(x), 0 = f₂(f₁(x, f₂(x))), 1 = f₁(x, f₂(x)), x ∧ y = f₂(f₁(f₂(x), f₂(y)))."},
+        {{"x → y", "0"}, ""},
+        {{"xy ∨ yz ∨ xz", "x ⊕ y ⊕ z", "0", "1"}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--syntax", "textbook", "--steps", "superposition"};
+        args.insert(args.end(), c.System.begin(), c.System.end());
+        const TRun run = RunCli(args);
+        EXPECT_EQ(ExitCode(run), 0) << c.System.front() << ": " << run.Err;
+        EXPECT_NE(run.Out.find("**Ответ:** система полна; " + c.Answer), std::string::npos) << run.Out;
+    }
+    const TRun incomplete = RunCli({"--syntax", "textbook", "--steps", "superposition", "x ∧ y", "x ∨ y", "0", "1"});
+    EXPECT_NE(incomplete.Out.find("Все функции системы лежат в классе M"), std::string::npos) << incomplete.Out;
+    EXPECT_NE(incomplete.Out.find("**Ответ:** система не полна"), std::string::npos) << incomplete.Out;
+}
+
+// The formula in each basis read back is the function, and holds only the basis's signs.
+TEST(KestravinCliSteps, FormulaInABasisIsTheFunction)
+{
+    const struct {
+        const char* Basis;
+        const char* Allowed;  // the signs besides variables, bars and parentheses
+    } bases[] = {
+        {"nand", "↑"}, {"nor", "↓"}, {"imp-not", "→¬"}, {"zhegalkin", "⊕1"}, {"or-not", "∨¬"}, {"and-not", "∧¬"},
+        {"and-or-not", "∧∨¬"},
+    };
+    const char* const formulas[] = {"x → y ∧ z", "x ⊕ y ⊕ z", "xy ∨ yz ∨ xz", "x ≡ y", "x ∨ ¬x", "(x ↓ y) ∧ 0 ∨ x"};
+    for (const auto& b : bases)
+        for (const char* formula : formulas) {
+            const TRun vector = RunCli({"--syntax", "textbook", "--vector", formula});
+            const TRun back = RunCli({"--syntax", "textbook", "--columns", "result", "--digits", formula});
+            std::string names;
+            for (char c : back.Out.substr(0, back.Out.find('\t' + std::string(formula))))
+                names += c == '\t' ? std::string(", ") : std::string(1, c);
+            const TRun steps = RunCli({"--syntax", "textbook", "--steps", "basis", "--basis", b.Basis, formula});
+            ASSERT_EQ(ExitCode(steps), 0) << b.Basis << " " << formula << ": " << steps.Err;
+            const std::string head = "**Ответ:** f = ";
+            const std::size_t at = steps.Out.find(head), end = steps.Out.find(" (операций: ", at);
+            ASSERT_NE(at, std::string::npos) << steps.Out;
+            std::string answer = steps.Out.substr(at + head.size(), end - at - head.size());
+            const TRun read = RunCli({"--syntax", "textbook", "--vector", "f(" + names + ") = " + answer});
+            EXPECT_EQ(read.Out, vector.Out) << b.Basis << " " << formula << " -> " << answer << ": " << read.Err;
+            // Only the basis's signs: every other operator sign is absent.
+            for (const char* sign : {"↑", "↓", "→", "⊕", "∨", "∧", "¬", "≡"})
+                if (std::string(b.Allowed).find(sign) == std::string::npos && std::string(sign) != "∧")
+                    EXPECT_EQ(answer.find(sign), std::string::npos) << b.Basis << ": " << answer;
+        }
+}

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/TableExtension.h"
+#include "analysis/Equivalence.h"
+#include "analysis/FunctionInput.h"
 #include "engine/TextbookParser.h"
 #include "minimise/Minimizer.h"
 #include "minimise/SearchControl.h"
@@ -178,25 +179,18 @@ std::string RandomFormula(std::mt19937& random, int letters, int ops)
 }
 
 // Every formula of the chain as the textbook notation writes it reads back as
-// the same function (over the variables of both). Not yet for a constant
-// function: the reader refuses a formula whose constants make it constant
-// («Формула не зависит от переменных»), and constants alone name no variable.
+// the same function (over the variables of both); a constant of the chain
+// (1, 0) as the constant, as a system's member or a side of an equivalence is.
 void ExpectReadBack(const std::string& original, const TLawWorking& w)
 {
     const TLawFunction first = Function(original);
-    const std::uint64_t rows = std::uint64_t{1} << first.Function.Table->VariableCount();
-    const std::uint64_t ones = first.Function.Table->TrueCount();
-    if (ones == 0 || ones == rows) return;
     std::vector<const TLawFormula*> all{&w.Chain.Start};
     for (const TLawStep& step : w.Chain.Steps) all.push_back(&step.Formula);
     for (const TLawFormula* f : all) {
-        if (f->Columns() == 0) continue;
         const std::string text = PlainMath(LawMath(*f, w.Names), TStepNotation::Textbook);
-        const TCalculateResult back = TTruthTableBuilder::CalculateTextbook(text, TGlyphMode::Digits);
-        ASSERT_EQ(back.End, TCalculateResult::ceTable) << text << ": " << back.Message;
-        const TCommonVariables common = CommonVariables(*first.Function.Table, *back.Table);
-        EXPECT_EQ(OverCommonVariables(*first.Function.Table, common).ResultWords(),
-                  OverCommonVariables(*back.Table, common).ResultWords())
+        const TFunctionInput back = LoadSystemMember(text, TInputSyntax::Textbook, TGlyphMode::Digits);
+        ASSERT_TRUE(back.Accepted) << text << ": " << back.Message;
+        EXPECT_TRUE(CompareOverCommonVariables(*first.Function.Table, *back.Table).Result.Equivalent)
             << original << " → " << text;
     }
 }

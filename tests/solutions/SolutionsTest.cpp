@@ -169,7 +169,7 @@ TEST(Solutions, AnswersAgainstRowByRow)
         const std::string equivalence = Plain(Solve(TSolutionTopic::Equivalent, {v, constant})[0].Answer);
         EXPECT_EQ(equivalence, differ == 0 ? "формулы равносильны."
                                            : "формулы не равносильны: они различаются на " + std::to_string(differ) +
-                                                 " наборах из " + std::to_string(v.size()) + ".") << v;
+                                                 (differ % 10 == 1 && differ != 11 ? " наборе из " : " наборах из ") + std::to_string(v.size()) + ".") << v;
     }
 }
 
@@ -274,7 +274,7 @@ TEST(Solutions, FictitiousVariableAndItsResiduals)
 {
     // The majority of A, B, C with D fictitious.
     const TSolution s = Solve(TSolutionTopic::Fictitious, {"0000000111111111"})[0];
-    EXPECT_EQ(Plain(s.Answer), "существенные переменные: A, B, C, D; фиктивные: нет.");
+    EXPECT_EQ(Plain(s.Answer), "существенные переменные: A, B, C, D; фиктивных нет.");
     const TSolution m = Solve(TSolutionTopic::Fictitious, {"0000001100111111"})[0];
     EXPECT_EQ(Plain(m.Answer), "существенные переменные: A, B, C; фиктивные: D.");
     const std::string text = AllText(m);

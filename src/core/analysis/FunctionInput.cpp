@@ -31,7 +31,27 @@ int VectorFault(std::string_view input)
 
 }  // namespace
 
-TFunctionInput LoadFunction(std::string_view input, TGlyphMode glyphs)
+bool IsConstantMember(std::string_view input, bool& value)
+{
+    int digits = 0;
+    for (const char c : input) {
+        if (c == '0' || c == '1') {
+            value = c == '1';
+            ++digits;
+        } else if (c != ' ' && c != '(' && c != ')') {
+            return false;
+        }
+    }
+    return digits == 1;
+}
+
+std::shared_ptr<const TTruthTable> ConstantTable(bool value, TGlyphMode glyphs)
+{
+    return std::make_shared<const TTruthTable>(value ? "1" : "0", std::string(), glyphs,
+                                               std::vector<std::uint64_t>{value ? 1u : 0u});
+}
+
+TFunctionInput LoadFunction(std::string_view input, TGlyphMode glyphs, bool keepProgram)
 {
     TFunctionInput result;
     // "(0110 1001)" and "f = (0110)" too: Calculate would refuse their digits anyway.
@@ -61,7 +81,7 @@ TFunctionInput LoadFunction(std::string_view input, TGlyphMode glyphs)
         result.SelLength = 1;
         return result;
     }
-    TCalculateResult calculated = TTruthTableBuilder::Calculate(input, glyphs);
+    TCalculateResult calculated = TTruthTableBuilder::Calculate(input, glyphs, nullptr, keepProgram);
     if (calculated.End != TCalculateResult::ceTable) {
         result.Message = std::move(calculated.Message);
         result.SelStart = calculated.SelStart;
@@ -70,15 +90,24 @@ TFunctionInput LoadFunction(std::string_view input, TGlyphMode glyphs)
     }
     result.Accepted = true;
     result.Table = std::move(calculated.Table);
+    result.Program = std::move(calculated.Program);
     return result;
 }
 
-TFunctionInput LoadFunction(std::string_view input, TInputSyntax syntax, TGlyphMode glyphs, std::string* reading)
+namespace {
+
+// constants: a formula of constants alone is the constant (a system's member).
+TFunctionInput LoadTextbook(std::string_view input, TInputSyntax syntax, TGlyphMode glyphs, std::string* reading,
+                            bool constants, bool keepProgram)
 {
-    if (syntax == TInputSyntax::Kestravin) return LoadFunction(input, glyphs);
     TCalculateResult calculated =
-        TTruthTableBuilder::CalculateTextbook(input, glyphs, nullptr, TextbookOptionsOf(syntax));
+        TTruthTableBuilder::CalculateTextbook(input, glyphs, nullptr, TextbookOptionsOf(syntax), keepProgram);
     TFunctionInput result;
+    if (constants && calculated.Constant >= 0) {
+        result.Accepted = true;
+        result.Table = ConstantTable(calculated.Constant != 0, glyphs);
+        return result;
+    }
     if (calculated.End != TCalculateResult::ceTable) {
         result.Message = std::move(calculated.Message);
         result.SelStart = calculated.SelStart;
@@ -87,7 +116,28 @@ TFunctionInput LoadFunction(std::string_view input, TInputSyntax syntax, TGlyphM
     result.Accepted = true;
     result.IsVector = calculated.Reading.empty();
     result.Table = std::move(calculated.Table);
+    result.Program = std::move(calculated.Program);
     if (reading) *reading = std::move(calculated.Reading);
+    return result;
+}
+
+}  // namespace
+
+TFunctionInput LoadFunction(std::string_view input, TInputSyntax syntax, TGlyphMode glyphs, std::string* reading,
+                            bool keepProgram)
+{
+    if (syntax == TInputSyntax::Kestravin) return LoadFunction(input, glyphs, keepProgram);
+    return LoadTextbook(input, syntax, glyphs, reading, false, keepProgram);
+}
+
+TFunctionInput LoadSystemMember(std::string_view input, TInputSyntax syntax, TGlyphMode glyphs)
+{
+    if (IsTextbookSyntax(syntax)) return LoadTextbook(input, syntax, glyphs, nullptr, true, false);
+    bool value = false;
+    if (!IsConstantMember(input, value)) return LoadFunction(input, glyphs);
+    TFunctionInput result;
+    result.Accepted = true;
+    result.Table = ConstantTable(value, glyphs);
     return result;
 }
 

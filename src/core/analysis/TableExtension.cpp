@@ -50,22 +50,24 @@ bool SameName(const std::string& a, const std::string& b) { return !NaturalLess(
 
 }  // namespace
 
-TCommonVariables CommonVariables(const TTruthTable& a, const TTruthTable& b)
+TCommonVariables CommonVariables(const TTruthTable& a, const TTruthTable& b) { return CommonVariables({&a, &b}); }
+
+TCommonVariables CommonVariables(const std::vector<const TTruthTable*>& tables)
 {
     TCommonVariables common;
-    if (a.NamedByLetters() && b.NamedByLetters()) {
+    if (std::all_of(tables.begin(), tables.end(), [](const TTruthTable* t) { return t->NamedByLetters(); })) {
         common.ByLetters = true;
-        common.Letters = LetterUnion(a.VariableLetters(), b.VariableLetters());
+        for (const TTruthTable* table : tables) common.Letters = LetterUnion(common.Letters, table->VariableLetters());
         for (char letter : common.Letters) common.Names.emplace_back(1, letter);
         return common;
     }
-    for (const TTruthTable* table : {&a, &b})
+    for (const TTruthTable* table : tables)
         for (const std::string& name : table->VariableNames())
             if (std::none_of(common.Names.begin(), common.Names.end(),
                              [&](const std::string& known) { return SameName(known, name); }))
                 common.Names.push_back(name);
     std::stable_sort(common.Names.begin(), common.Names.end(), NaturalLess);
-    if (common.Names.size() > 26) throw std::length_error("more than 26 variables in the two functions together");
+    if (common.Names.size() > 26) throw std::length_error("more than 26 variables in the functions together");
     for (std::size_t j = 0; j < common.Names.size(); ++j) common.Letters += static_cast<char>('A' + j);
     return common;
 }

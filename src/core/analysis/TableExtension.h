@@ -23,6 +23,8 @@ struct TCommonVariables {
     bool ByLetters = false;  // the program's language's tables alone
 };
 TCommonVariables CommonVariables(const TTruthTable& a, const TTruthTable& b);
+// The same of any number of functions (raises std::length_error past 26).
+TCommonVariables CommonVariables(const std::vector<const TTruthTable*>& tables);
 
 // table (one of the two) over all the common variables, its names kept.
 TTruthTable OverCommonVariables(const TTruthTable& table, const TCommonVariables& common);

@@ -441,6 +441,10 @@ public:
     bool System = false;  // an = or a separator was read
     int SystemAt = 0;     // the first of them
     int Separators = 0;
+    // The formula's value when it folds to a constant (x ∧ 0, x → 1), else -1;
+    // its code is then empty, and ConstantSpan the whole formula.
+    std::int8_t Constant = -1;
+    TSourceSpan ConstantSpan;
 
 private:
     // The exam's word (НЕ, И, ИЛИ, any case) at the scanner: its length in
@@ -920,9 +924,8 @@ void TFormulaParser::Parse()
         Reduce();
     }
     const TValue& value = FValues.back();
-    if (value.Constant >= 0)
-        throw ETextbookError("Формула не зависит от переменных: её значение " + std::to_string(value.Constant) + ".",
-                             0);
+    Constant = value.Constant;
+    ConstantSpan = TSourceSpan{value.SpanStart, value.SpanEnd - value.SpanStart};
     R.Reading = Reading();
 }
 
@@ -1087,17 +1090,22 @@ void CheckRows(const std::vector<TNumber>& rows, const std::vector<TNumber>& don
 bool IsVectorCharacter(char32_t c) { return c == '0' || c == '1' || c == '-' || c == '*'; }
 
 // The rest of the text is 0, 1 (or - * for don't-cares), blanks and parentheses.
+// One digit 0 or 1 alone is the constant, not a vector: a function of a
+// variable has at least two values.
 bool RestIsVector(TScanner s)
 {
-    bool digit = false;
+    std::size_t digits = 0;
+    bool constant = false;
     for (char32_t c = s.Peek(); !s.AtEnd(); c = s.Peek()) {
-        if (IsVectorCharacter(c))
-            digit = true;
-        else if (!IsBlank(c) && c != '(' && c != ')')
+        if (IsVectorCharacter(c)) {
+            ++digits;
+            constant = c == '0' || c == '1';
+        } else if (!IsBlank(c) && c != '(' && c != ')') {
             return false;
+        }
         s.Next();
     }
-    return digit;
+    return digits > 1 || (digits == 1 && !constant);
 }
 
 void ReadVector(TScanner& s, TTextbookFunction& r)
@@ -1123,6 +1131,12 @@ void ReadVector(TScanner& s, TTextbookFunction& r)
 
 ETextbookError::ETextbookError(const std::string& message, int position)
     : std::runtime_error(message), Position(position)
+{
+}
+
+ETextbookConstant::ETextbookConstant(bool value)
+    : ETextbookError(std::string("Формула не зависит от переменных: её значение ") + (value ? "1" : "0") + ".", 0),
+      Value(value)
 {
 }
 
@@ -1212,9 +1226,9 @@ TTextbookFunction ParseText(std::string_view utf8, const TTextbookOptions& optio
             length = r.Digits.size();
             while (variables < kMaxVariables && (std::size_t{1} << variables) < length) ++variables;
             if (r.NamedVariables && length != (std::size_t{1} << listed.size()))
-                throw ETextbookError("Вектор из " + std::to_string(length) + " значений не подходит к " +
-                                         std::to_string(listed.size()) + " переменным: нужно " +
-                                         std::to_string(std::size_t{1} << listed.size()) + ".",
+                throw ETextbookError("Вектор значений длиной " + std::to_string(length) +
+                                         " не подходит к префиксу: переменных в нём " + std::to_string(listed.size()) +
+                                         ", нужна длина " + std::to_string(std::size_t{1} << listed.size()) + ".",
                                      s.Char());
             if (length < 2 || (std::size_t{1} << variables) != length)
                 throw ETextbookError("Длина вектора значений должна быть степенью двойки от 2 до 67108864, а не " +
@@ -1276,6 +1290,18 @@ TTextbookFunction ParseText(std::string_view utf8, const TTextbookOptions& optio
         }
     }
     for (std::size_t id = 0; id < used; ++id) r.FirstUse.push_back(column[id]);
+    if (formula.Constant >= 0) {
+        // A formula that names variables is a function of them even where it
+        // is constant, as x ∨ ¬x is: x ⊕ x or x ≡ x over its first column.
+        if (r.Variables.empty())
+            throw ETextbookConstant(formula.Constant != 0);
+        r.Program.Code = {TInstruction{TOpCode::PushVar, 0}, TInstruction{TOpCode::PushVar, 0},
+                          TInstruction{formula.Constant ? TOpCode::Eqv : TOpCode::Xor, 0}};
+        r.Program.Spans.assign(3, formula.ConstantSpan);
+        r.Program.MaxDepth = 2;
+        r.Constant = formula.Constant;
+        return r;
+    }
     std::size_t depth = 0;
     for (TInstruction& in : r.Program.Code) {
         if (in.Op == TOpCode::PushVar) {

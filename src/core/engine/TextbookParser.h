@@ -30,6 +30,14 @@ public:
     const int Position;
 };
 
+// A formula of constants alone (1, ¬0, 0 ∨ 1): no function of a variable. A
+// system of functions takes it as the constant; elsewhere it is refused.
+class ETextbookConstant : public ETextbookError {
+public:
+    explicit ETextbookConstant(bool value);
+    const bool Value;
+};
+
 enum class TTextbookKind : std::uint8_t {
     Formula,
     TrueRows,   // Σ(…): the rows where the function is 1
@@ -48,6 +56,9 @@ struct TTextbookFunction {
     // Formula: the code, PushVar j reading Variables[j], constants folded
     // away, Spans filled; only PushVar, Not and binary operators.
     TBitwiseProgram Program;
+    // Formula: its value where its constants fold it whole (x ∧ 0, x → 1),
+    // the Program then x ⊕ x or x ≡ x over the first column; else -1.
+    std::int8_t Constant = -1;
     std::string Reading;                 // Formula: how it was read, see ReadingPrefix
     std::vector<std::uint32_t> Rows;     // TrueRows / FalseRows: the numbers as listed
     // Rows given as don't-cares: a list's "+ d(…)", a vector's - or *.
@@ -81,7 +92,8 @@ extern const char* const ReadingPrefix;
 // The reading is cut with "…" past this many characters.
 constexpr std::size_t ReadingLimit = 500;
 
-// Parses one whole input. Raises ETextbookError for every refusal.
+// Parses one whole input. Raises ETextbookError for every refusal,
+// ETextbookConstant for a formula of constants alone.
 TTextbookFunction ParseTextbook(std::string_view utf8, const TTextbookOptions& options = TTextbookOptions());
 
 // The value vector of a list or vector function, '0'/'1'/'-' per row (a

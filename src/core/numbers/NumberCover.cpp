@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr TRussianNoun kValue{"значение", "значения", "значений"};
-
 using Wide = __int128;
 constexpr Wide kNearEnd = 4096;
 
@@ -460,7 +458,7 @@ TNumberCover CoverStatement(const TNumberStatement& statement, const std::vector
     }
     if (capped && points > Wide(kMaxCoverPoints))
         throw ENumberError("для доказательства пришлось бы проверить " +
-                               CountOf(static_cast<std::uint64_t>(std::min<Wide>(points, kNoEnd)), kValue) +
+                               CountOf(static_cast<std::uint64_t>(std::min<Wide>(points, kNoEnd)), RussianNouns::Value) +
                                " — больше предела " +
                                std::to_string(kMaxCoverPoints) + "; сузьте область (--domain FROM..TO).",
                            0);

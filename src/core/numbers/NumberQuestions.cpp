@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr TRussianNoun kValueNoun{"значение", "значения", "значений"};
-constexpr TRussianNoun kElementNoun{"элемент", "элемента", "элементов"};
 constexpr std::int64_t kMaxScan = 1 << 14;           // A tried one by one
 constexpr std::int64_t kMaxGallop = std::int64_t(1) << 40;  // how far a monotone search looks
 constexpr std::size_t kMaxListed = 40;               // elements written out
@@ -357,9 +355,10 @@ int MaskWidth(const TNumberStatement& s, const TNumberRange& domain)
 
 std::string Listed(const std::vector<std::int64_t>& values)
 {
+    if (values.empty()) return "∅";
     std::string text;
     for (std::size_t k = 0; k < values.size() && k < kMaxListed; ++k) text += (k ? ", " : "") + Num(values[k]);
-    if (values.size() > kMaxListed) text += ", … (всего " + CountOf(values.size(), kElementNoun) + ")";
+    if (values.size() > kMaxListed) text += ", … (всего " + CountOf(values.size(), RussianNouns::Element) + ")";
     return "{" + text + "}";
 }
 
@@ -557,9 +556,9 @@ TNumberAnswer LeastGreatestX(const TNumberStatement& s, const TNumberAsk& ask)
     const std::string& x = s.Variables[0];
     auto tooMany = [&](std::int64_t k) {
         if (static_cast<std::uint64_t>(k) >= kMaxCoverPoints)
-            throw ENumberError("среди первых " + CountOf(kMaxCoverPoints, kValueNoun) + " такого " + x +
+            throw ENumberError("среди первых " + CountOf(kMaxCoverPoints, RussianNouns::Value) + " такого " + x +
                                    " нет, а для доказательства, что его нет вовсе, пришлось бы проверить " +
-                                   CountOf(cover.Points, kValueNoun) + "; сузьте область (--domain FROM..TO).",
+                                   CountOf(cover.Points, RussianNouns::Value) + "; сузьте область (--domain FROM..TO).",
                                s.Atoms.empty() ? 0 : s.Atoms.front().Position);
     };
     TNumberAnswer answer;
@@ -1014,7 +1013,7 @@ TNumberAnswer SetSize(const TNumberStatement& s, const TNumberAsk& ask)
     TNumberCover cover;
     if (finite) {
         if (static_cast<std::uint64_t>(range.To - range.From) >= kMaxCoverPoints)
-            throw ENumberQuestionError("область слишком велика: больше " + CountOf(kMaxCoverPoints, kValueNoun) + ".");
+            throw ENumberQuestionError("область слишком велика: больше " + CountOf(kMaxCoverPoints, RussianNouns::Value) + ".");
         from = range.From;
         to = range.To;
         answer.Checked = "Проверены все " + RangeWords(range, x, false) + ".";
@@ -1067,7 +1066,7 @@ TNumberAnswer SetSize(const TNumberStatement& s, const TNumberAsk& ask)
         answer.Exists = true;
         answer.Answer = Num(static_cast<std::int64_t>(mustIn.size()));
         answer.AnswerJson = answer.Answer;
-        answer.Working.push_back("Наименьшее A = " + Listed(mustIn) + ": " + CountOf(mustIn.size(), kElementNoun) + ".");
+        answer.Working.push_back("Наименьшее A = " + Listed(mustIn) + ": " + CountOf(mustIn.size(), RussianNouns::Element) + ".");
         if (!mustIn.empty()) {
             answer.Working.push_back("Без любого из них формула ложна: например, без " + Num(mustIn.front()) +
                                      " — при " + x + " = " + Num(mustIn.front()) + ".");
@@ -1082,7 +1081,7 @@ TNumberAnswer SetSize(const TNumberStatement& s, const TNumberAsk& ask)
     answer.Exists = true;
     answer.Answer = Num(static_cast<std::int64_t>(mayIn.size()));
     answer.AnswerJson = answer.Answer;
-    answer.Working.push_back("Наибольшее A = " + Listed(mayIn) + ": " + CountOf(mayIn.size(), kElementNoun) + ".");
+    answer.Working.push_back("Наибольшее A = " + Listed(mayIn) + ": " + CountOf(mayIn.size(), RussianNouns::Element) + ".");
     if (firstOut < kNoEnd) {
         answer.Working.push_back("Добавить нельзя ни одного числа: например, с " + Num(firstOut) + " в A формула ложна при " +
                                  x + " = " + Num(firstOut) + ".");

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "analysis/RussianNumber.h"
 #include "table/TruthTable.h"
 
 namespace {
@@ -53,8 +54,8 @@ void RequireFragmentVariables(int variables)
 {
     if (variables > kMaxFragmentVariables)
         throw EFragmentError(0, 0, "Столбцы фрагмента подбираются для функций от 1 до " +
-                                       std::to_string(kMaxFragmentVariables) + " переменных, а у этой их " +
-                                       std::to_string(variables) + ".");
+                                       CountOf(kMaxFragmentVariables, RussianNouns::Variable, TRussianCase::Genitive) +
+                                       ", а у этой их " + std::to_string(variables) + ".");
 }
 
 std::string AnswerWord(const std::vector<std::string>& names, const std::vector<int>& variables)

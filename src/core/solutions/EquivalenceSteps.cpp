@@ -1,6 +1,7 @@
 #include "solutions/EquivalenceSteps.h"
 
 #include "analysis/Equivalence.h"
+#include "analysis/RussianNumber.h"
 #include "analysis/TableExtension.h"
 #include "solutions/StepTerms.h"
 #include "table/TruthTable.h"
@@ -18,8 +19,9 @@ TSolution EquivalenceSteps(const TStepFunction& first, const TStepFunction& seco
     solution.Subject.Text(" ").Append(Subject(*second.Table, second.Input, 2));
     auto verdict = [&](bool equivalent, std::uint64_t differing) {
         solution.Answer.Text(equivalent ? "формулы равносильны."
-                                        : "формулы не равносильны: они различаются на " + std::to_string(differing) +
-                                              " наборах из " + std::to_string(std::uint64_t{1} << n) + ".");
+                                        : "формулы не равносильны: они различаются на " +
+                                              CountOf(differing, RussianNouns::Row, TRussianCase::Prepositional) +
+                                              " из " + std::to_string(std::uint64_t{1} << n) + ".");
     };
     if (n > kStepVariables) {
         solution.Step("Ответ без шагов").Paragraph(TooManyVariables(n));
@@ -52,7 +54,8 @@ TSolution EquivalenceSteps(const TStepFunction& first, const TStepFunction& seco
     if (differ.empty()) {
         where.Paragraph(TRich("Таких наборов нет: столбцы совпадают."));
     } else {
-        TRich list("Значения различаются на наборах: ");
+        TRich list("Значения различаются на " +
+                   std::string(NounForm(differ.size(), RussianNouns::Row, TRussianCase::Prepositional)) + " ");
         for (std::size_t k = 0; k < differ.size(); ++k) {
             if (k) list.Text(", ");
             list.Math(TMath().Num(RowText(differ[k], n)));

@@ -33,12 +33,10 @@ TSolution FictitiousSteps(const TTruthTable& table, const std::string& input)
             if (!list.Empty()) list.Sym(TMathSymbol::Comma);
             list.Var(names[j]);
         }
-        solution.Answer.Text("существенные переменные: ");
-        if (yes.Empty()) solution.Answer.Text("нет");
-        else solution.Answer.Math(yes);
-        solution.Answer.Text("; фиктивные: ");
-        if (no.Empty()) solution.Answer.Text("нет");
-        else solution.Answer.Math(no);
+        if (yes.Empty()) solution.Answer.Text("существенных переменных нет");
+        else solution.Answer.Text("существенные переменные: ").Math(yes);
+        if (no.Empty()) solution.Answer.Text("; фиктивных нет");
+        else solution.Answer.Text("; фиктивные: ").Math(no);
         solution.Answer.Text(".");
     };
     if (n > kStepVariables) {

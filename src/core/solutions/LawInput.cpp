@@ -54,8 +54,14 @@ TLawInput ReadLawFunction(const std::string& text, TInputSyntax syntax)
             read.Message = LawFormulaOnly;
             return read;
         }
-        program = std::move(function.Program);
         read.Function.FoldedConstants = ReadingHasConstant(function.Reading);
+        // Folded whole, the formula is its constant, not the x ⊕ x its code computes it by.
+        if (function.Constant >= 0) {
+            read.Function.Formula = TLawFormula::Constant(function.Constant != 0);
+            read.Accepted = true;
+            return read;
+        }
+        program = std::move(function.Program);
         for (std::size_t j = 0; j < function.Variables.size(); ++j) columns.push_back(static_cast<int>(j));
     } else {
         TCalculateResult result;

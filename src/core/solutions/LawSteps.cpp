@@ -17,7 +17,6 @@ namespace {
 
 using F = TLawFormula;
 
-constexpr TRussianNoun kStep{"шаг", "шага", "шагов"};
 const char* const kTopic = "равносильные преобразования";
 
 TMath Equation(const F& from, const F& to, const std::vector<std::string>& names)
@@ -69,7 +68,7 @@ TSolutionStep& ChainStep(TSolution& solution, const TLawChain& chain, const std:
                          "Блейка — Порецкого и распределительный закон — в одном месте, законы, которые только "
                          "заменяют операцию или убирают лишнее, — сразу во всех местах, где они применимы "
                          "(последний столбец: часть формулы и то, во что она перешла). Всего " +
-                         CountOf(chain.Steps.size(), kStep) + "."));
+                         CountOf(chain.Steps.size(), RussianNouns::Step) + "."));
     step.Grid(std::move(grid));
     return step;
 }
@@ -220,9 +219,9 @@ void LongChain(TSolution& solution)
 {
     solution.Step("Цепочка не построена")
         .Paragraph(TRich("Цепочка равносильных преобразований этой формулы получается длиннее " +
-                         CountOf(kLawStepLimit, kStep) + "; такую цепочку не показываем. Упростите формулу "
+                         CountOf(kLawStepLimit, RussianNouns::Step) + "; такую цепочку не показываем. Упростите формулу "
                          "по частям или возьмите минимизацию (--steps minimise)."));
-    solution.Answer.Text("цепочка не построена: она длиннее " + CountOf(kLawStepLimit, kStep) + ".");
+    solution.Answer.Text("цепочка не построена: она длиннее " + CountOf(kLawStepLimit, RussianNouns::Step) + ".");
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     const int n = table.VariableCount();
     TTerms terms{n, cnf, table.VariableNames()};
     const char* name = cnf ? "минимальная КНФ" : "минимальная ДНФ";
+    const TRussianNoun& prime = cnf ? RussianNouns::PrimeImplicate : RussianNouns::PrimeImplicant;
     TSolution solution;
     solution.Title = cnf ? "Минимальная КНФ методом Квайна–Мак-Класки" : "Минимальная ДНФ методом Квайна–Мак-Класки";
     solution.Subject = Subject(table, input);
@@ -129,8 +130,9 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     answer.Sym(TMathSymbol::Equals).Append(terms.Form(core.Terms));
     solution.Answer.Math(answer);
     if (!core.Proven)
-        solution.Answer.Text(" (минимальность не доказана за отведённое время: " + std::to_string(core.Literals) +
-                             " литералов, нижняя граница " + std::to_string(core.LowerBound) + ")");
+        solution.Answer.Text(" (минимальность не доказана за отведённое время: " +
+                             CountOf(core.Literals, RussianNouns::Literal) + ", нижняя граница " +
+                             std::to_string(core.LowerBound) + ")");
     if (n > kStepVariables) {
         solution.Step("Ответ без шагов").Paragraph(TooManyVariables(n));
         return solution;
@@ -200,13 +202,14 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
         if (anyUndefined && level == 0) grid.Header.insert(grid.Header.begin() + 2, "f");
         for (std::size_t k = 0; k < stage.size(); ++k) {
             std::vector<TRich> line{std::to_string(__builtin_popcount(stage[k].Value)), terms.Code(stage[k]),
-                                    terms.Math(stage[k]), glued[k] ? "да" : "нет — простая импликанта"};
+                                    terms.Math(stage[k]), glued[k] ? "да" : "нет — " + std::string(NounForm(1, prime))};
             if (anyUndefined && level == 0)
                 line.insert(line.begin() + 2, TRich(isUndefined(stage[k].Value) ? "–" : cnf ? "0" : "1"));
             grid.Rows.push_back(std::move(line));
         }
         TSolutionStep& step = solution.Step(level == 0 ? "Таблица склеивания: исходные члены"
-                                                       : "Таблица склеивания: члены с " + std::to_string(level) + " прочерками");
+                                                       : "Таблица склеивания: члены с " +
+                                                             CountOf(level, RussianNouns::Dash, TRussianCase::Instrumental));
         step.Grid(std::move(grid));
         if (!made.empty()) {
             TSolutionTable pairs;
@@ -272,10 +275,14 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     if (primes.size() > TPrimeSet().size()) throw ESolutionMismatch("too many primes for the matrix");
 
     TSolutionStep& primeStep = solution.Step(cnf ? "Простые имплиценты" : "Простые импликанты");
-    primeStep.Paragraph(TRich("Члены, которые ни с чем не склеились, — простые " + std::string(cnf ? "имплиценты" : "импликанты") +
-                              (idle.empty() ? "" : ", покрывающие наборы " + std::string(rowsWord)) +
-                              ": их " + std::to_string(primes.size()) + ". Их " + (cnf ? "конъюнкция" : "дизъюнкция") +
-                              " — сокращённая " + (cnf ? "КНФ" : "ДНФ") + ":"));
+    const std::string covering = idle.empty() ? "" : ", покрывающие наборы " + std::string(rowsWord);
+    primeStep.Paragraph(TRich(primes.size() == 1
+                                  ? "Не склеился ни с чем один член — единственная " + std::string(NounForm(1, prime)) +
+                                        (idle.empty() ? "" : ", покрывающая наборы " + std::string(rowsWord)) +
+                                        "; она и есть сокращённая " + (cnf ? "КНФ" : "ДНФ") + ":"
+                                  : "Члены, которые ни с чем не склеились, — " + std::string(prime.Few) +
+                                        covering + ": их " + std::to_string(primes.size()) + ". Их " +
+                                        (cnf ? "конъюнкция" : "дизъюнкция") + " — сокращённая " + (cnf ? "КНФ" : "ДНФ") + ":"));
     primeStep.Display(TRich(terms.Form(primeTerms)));
     if (!idle.empty())
         primeStep.Paragraph(TRich(std::string("Простые ") + (cnf ? "имплиценты" : "импликанты") +
@@ -296,7 +303,7 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
         }
         matrix.Rows.push_back(std::move(line));
     }
-    TSolutionStep& matrixStep = solution.Step(cnf ? "Импликантная матрица (по нулям)" : "Импликантная матрица");
+    TSolutionStep& matrixStep = solution.Step(cnf ? "Имплицентная матрица" : "Импликантная матрица");
     matrixStep.Paragraph(TRich("Строка — простая " + std::string(cnf ? "имплицента" : "импликанта") + ", столбец — набор " +
                                rowsWord + "; «×» — член покрывает набор."));
     matrixStep.Grid(std::move(matrix));
@@ -307,7 +314,7 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
     for (std::size_t c = 0; c < rows.size(); ++c)
         if (coveredBy[c].size() == 1 && !essential[coveredBy[c][0]]) {
             essential[coveredBy[c][0]] = true;
-            coreStep.Paragraph(TRich("Набор ").Math(TMath().Num(RowText(rows[c], n))).Text(" покрывает только ")
+            coreStep.Paragraph(TRich("Набор ").Math(TMath().Num(RowText(rows[c], n))).Text(" покрывается только членом ")
                                    .Math(terms.Math(primes[coveredBy[c][0]])).Text(": этот член входит в ядро."));
         }
     std::vector<TCube> coreTerms;
@@ -404,7 +411,7 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
         } else {
             mineExact = false;
             solution.Step("Покрытие остатка").Paragraph(
-                TRich("В остатке " + std::to_string(remainder.size()) + " наборов (больше " + std::to_string(kPetrickRows) +
+                TRich("В остатке " + CountOf(remainder.size(), RussianNouns::Row) + " (больше " + std::to_string(kPetrickRows) +
                       " или слишком много произведений для метода Петрика): покрытие найдено точным перебором ядра программы."));
         }
     }
@@ -417,7 +424,7 @@ TSolution MinimiseSteps(const TTruthTable& table, const std::string& input, bool
         CheckAgainstCore(std::find(primeTerms.begin(), primeTerms.end(), t) != primeTerms.end(), name, "член не прост");
     if (mineExact && core.Proven)
         CheckAgainstCore(mineLiterals == core.Literals && mineTerms == static_cast<int>(core.Terms.size()), name,
-                         std::to_string(mineLiterals) + " литералов вместо " + std::to_string(core.Literals));
+                         CountOf(mineLiterals, RussianNouns::Literal) + " вместо " + std::to_string(core.Literals));
 
     // Every тупиковая and every минимальная form, from the one enumerator of the minimisation core.
     const char* form = cnf ? "КНФ" : "ДНФ";

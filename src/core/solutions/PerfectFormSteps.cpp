@@ -67,7 +67,8 @@ TSolution PerfectFormSteps(const TTruthTable& table, const std::string& input, b
     }
     TSolutionStep& rows = solution.Step(cnf ? "Наборы, на которых f = 0" : "Наборы, на которых f = 1");
     rows.Paragraph(TRich("По таблице истинности берём наборы, на которых функция равна " +
-                         std::string(cnf ? "0" : "1") + ": их " + std::to_string(terms.size()) + "."));
+                         std::string(cnf ? "0" : "1") +
+                         (terms.size() == 1 ? ": такой набор один." : ": их " + std::to_string(terms.size()) + ".")));
     rows.Grid(std::move(grid));
 
     TSolutionStep& each = solution.Step(cnf ? "Дизъюнкция каждого набора" : "Конъюнкция каждого набора");

@@ -5,6 +5,7 @@
 #include "analysis/BitPatterns.h"
 #include "analysis/PostBases.h"
 #include "analysis/PostClasses.h"
+#include "analysis/RussianNumber.h"
 #include "analysis/Zhegalkin.h"
 #include "solutions/StepTerms.h"
 #include "table/TruthTable.h"
@@ -43,28 +44,38 @@ TPostMembership CheckFunction(const TTruthTable& table, const std::string& input
     TSolutionStep& step = solution.Step(title);
     if (index) step.Paragraph(Subject(table, input, index));
 
+    if (n == 0) {
+        // A constant: no наборы to compare, its classes by its value alone.
+        const bool c = f[0];
+        mine.In[pcT0] = !c;
+        mine.In[pcT1] = c;
+        mine.In[pcS] = false;
+        mine.In[pcM] = mine.In[pcL] = true;
+        const TMath value = TMath(name).Sym(TMathSymbol::Equals).Num(c ? "1" : "0");
+        step.Paragraph(TRich().Strong("T₀, T₁: ").Math(value).Text("."));
+        step.Paragraph(Verdict(mine.In[pcT0], pcT0, index));
+        step.Paragraph(Verdict(mine.In[pcT1], pcT1, index));
+        step.Paragraph(TRich().Strong("S: ").Text("двойственная к константе — противоположная константа: ")
+                           .Math(TMath(name).Num("* = ").Num(c ? "0" : "1")).Text(" ≠ ").Math(TMath(name)).Text("."));
+        step.Paragraph(Verdict(false, pcS, index));
+        step.Paragraph(TRich().Strong("M, L: ").Text("у константы нет пар наборов, нарушающих монотонность, "
+                                                      "и её полином Жегалкина — сама константа ")
+                           .Math(TMath().Num(c ? "1" : "0")).Text("."));
+        step.Paragraph(Verdict(true, pcM, index));
+        step.Paragraph(Verdict(true, pcL, index));
+        return mine;
+    }
+
     mine.In[pcT0] = !f[0];
-    step.Paragraph(TRich().Strong("T0: ").Math(TMath(ValueAt(0, n, index)).Sym(TMathSymbol::Equals).Num(f[0] ? "1" : "0")).Text("."));
+    step.Paragraph(TRich().Strong("T₀: ").Math(TMath(ValueAt(0, n, index)).Sym(TMathSymbol::Equals).Num(f[0] ? "1" : "0")).Text("."));
     step.Paragraph(Verdict(mine.In[pcT0], pcT0, index));
     mine.In[pcT1] = f[all];
-    step.Paragraph(TRich().Strong("T1: ").Math(TMath(ValueAt(all, n, index)).Sym(TMathSymbol::Equals).Num(f[all] ? "1" : "0")).Text("."));
+    step.Paragraph(TRich().Strong("T₁: ").Math(TMath(ValueAt(all, n, index)).Sym(TMathSymbol::Equals).Num(f[all] ? "1" : "0")).Text("."));
     step.Paragraph(Verdict(mine.In[pcT1], pcT1, index));
 
     // S: f(ᾱ) = ¬f(α) on every pair of opposite наборы.
-    mine.In[pcS] = true;
-    TSolutionTable pairs;
-    pairs.Header = {"α", "ᾱ", TMath(name).Sym(TMathSymbol::Open).Num("α").Sym(TMathSymbol::Close),
-                    TMath(name).Sym(TMathSymbol::Open).Num("ᾱ").Sym(TMathSymbol::Close), "противоположны"};
     std::uint64_t firstSame = 0;
-    for (std::uint64_t a = 0; a <= all / 2; ++a) {
-        const bool opposite = f[a] != f[all ^ a];
-        if (!opposite && mine.In[pcS]) {
-            mine.In[pcS] = false;
-            firstSame = a;
-        }
-        pairs.Rows.push_back({RowText(a, n), RowText(all ^ a, n), f[a] ? "1" : "0", f[all ^ a] ? "1" : "0",
-                              opposite ? "да" : "нет"});
-    }
+    TSolutionTable pairs = OppositePairs(f, n, name, mine.In[pcS], firstSame);
     mine.SelfDualRow = firstSame;
     step.Paragraph(TRich().Strong("S: ").Text("функция самодвойственна, когда на каждой паре противоположных наборов "
                                               "α и ᾱ её значения противоположны."));
@@ -148,7 +159,7 @@ TSolution PostSteps(const std::vector<TStepFunction>& system)
     solution.Title = system.size() > 1 ? "Полнота системы функций (критерий Поста)" : "Классы Поста";
     const bool several = system.size() > 1;
     if (!several) solution.Subject = Subject(*system.front().Table, system.front().Input);
-    else solution.Subject = TRich("Система из " + std::to_string(system.size()) + " функций.");
+    else solution.Subject = TRich("Система из " + CountOf(system.size(), RussianNouns::Function, TRussianCase::Genitive) + ".");
 
     std::vector<TPostMembership> memberships;
     for (std::size_t k = 0; k < system.size(); ++k) {
@@ -191,18 +202,21 @@ TSolution PostSteps(const std::vector<TStepFunction>& system)
     TSolutionStep& verdict = solution.Step("Вывод по критерию Поста");
     TRich missing;
     bool complete = true;
+    int holding = 0;
     for (int c = 0; c < kPostClassCount; ++c) {
         if (!holds[c]) continue;
+        ++holding;
         if (!complete) missing.Text(", ");
         missing.Math(ClassName(c));
         complete = false;
     }
     if (complete) {
         verdict.Paragraph(TRich("В каждом столбце есть «−»: система не содержится целиком ни в одном из классов "
-                                "T0, T1, S, M, L, значит, она полна."));
+                                "T₀, T₁, S, M, L, значит, она полна."));
     } else {
-        TRich text("Столбцы без «−»: ");
-        text.Append(missing).Text(". Все функции системы лежат в этих классах, значит, система не полна.");
+        TRich text(holding == 1 ? "Столбец без «−»: " : "Столбцы без «−»: ");
+        text.Append(missing).Text(holding == 1 ? ". Все функции системы лежат в этом классе, значит, система не полна."
+                                               : ". Все функции системы лежат в этих классах, значит, система не полна.");
         verdict.Paragraph(text);
     }
 
@@ -231,8 +245,8 @@ TSolution PostSteps(const std::vector<TStepFunction>& system)
         }
     }
     solution.Answer.Text(complete ? "система полна" : "система не полна");
-    if (!several) solution.Answer = TRich(complete ? "функция одна образует полную систему (шефферова функция)"
-                                                   : "функция одна не образует полной системы");
+    if (!several) solution.Answer = TRich(complete ? "одна эта функция образует полную систему (шефферова функция)"
+                                                   : "одна эта функция не образует полной системы");
     if (several || complete)
         solution.Answer.Text("; базисов: " + std::to_string(bases.size()));
     solution.Answer.Text(".");

@@ -11,6 +11,7 @@
 #include "solutions/SolutionDocument.h"
 
 class TTruthTable;
+struct TBitwiseProgram;
 
 struct TStepFunction {
     std::shared_ptr<const TTruthTable> Table;
@@ -19,6 +20,10 @@ struct TStepFunction {
     // per row as the table's words; empty or all clear for a defined function.
     // Only the minimisation takes such a function.
     std::vector<std::uint64_t> DontCare = {};
+    // A formula's code when the topic works on the formula (the dual, the
+    // consequence); PushVar reads as TStepFormula::FromProgram says. Null for
+    // a vector or a list.
+    std::shared_ptr<const TBitwiseProgram> Program = {};
 };
 
 // Raises ESolutionMismatch when a class or the verdict differs from the core's.

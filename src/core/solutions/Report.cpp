@@ -367,7 +367,8 @@ TSolution KarnaughReport(const TReportInput& input, const TSearchControl& contro
     map.Numbered = false;
     if (table.VariableCount() > kStepVariables) {
         map.Step("Карта не строится").Paragraph(
-            TRich("Карта Карно строится для функций не более чем " + std::to_string(kStepVariables) + " переменных."));
+            TRich("Карта Карно строится для функций не более чем " +
+                  CountOf(kStepVariables, RussianNouns::Variable, TRussianCase::Genitive) + "."));
         return map;
     }
     // The don't-cares are drawn «–» and the groups take them where it helps.
@@ -409,7 +410,10 @@ std::vector<TSolution> ComposeReport(const TReportInput& input, const TSearchCon
     } else {
         for (int t = 0; t < kSolutionTopicCount; ++t) {
             const TSolutionTopic topic = static_cast<TSolutionTopic>(t);
-            if (topic != TSolutionTopic::Equivalent && (!undefined || TopicTakesDontCares(topic))) topics.push_back(topic);
+            // The topics of one function alone: not those of two formulas, a consequence, a system or a basis.
+            const bool single = topic != TSolutionTopic::Equivalent && topic != TSolutionTopic::Consequence &&
+                                topic != TSolutionTopic::Superposition && topic != TSolutionTopic::Basis;
+            if (single && (!undefined || TopicTakesDontCares(topic))) topics.push_back(topic);
         }
     }
     for (const TSolutionTopic topic : topics)

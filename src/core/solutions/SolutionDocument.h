@@ -11,8 +11,9 @@ enum class TMathSymbol : std::uint8_t {
     And,        // juxtaposition in the textbook, & in the program's language
     Or, Xor, Not, Equals, NotEqual, Implies, Precedes, Open, Close, Comma, Ellipsis,
     Dot,        // a coefficient times its monomial: a_AB·AB; a constant in a product
-    // The operations of a formula as typed (Implies is the reasoning's ⇒).
-    Arrow, Equiv, Nand, Nor,
+    // The operators of a formula written out: ∧ where juxtaposition would
+    // mislead (beside a constant), →, ≡, ↑, ↓, and the sign of consequence ⊨.
+    Wedge, Arrow, Equiv, Nand, Nor, Entails, NotEntails,
 };
 
 struct TMathToken {

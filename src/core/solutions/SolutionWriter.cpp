@@ -60,10 +60,14 @@ std::string_view SymbolText(TMathSymbol symbol, TStepNotation notation)
     case TMathSymbol::Comma: return ", ";
     case TMathSymbol::Ellipsis: return "…";
     case TMathSymbol::Dot: return own ? "&" : "·";
+    case TMathSymbol::Wedge: return own ? "&" : " ∧ ";
+    // The program's language has no sign of its own for these.
     case TMathSymbol::Arrow: return " → ";
     case TMathSymbol::Equiv: return " ≡ ";
     case TMathSymbol::Nand: return " ↑ ";
     case TMathSymbol::Nor: return " ↓ ";
+    case TMathSymbol::Entails: return " ⊨ ";
+    case TMathSymbol::NotEntails: return " ⊭ ";
     }
     return "";
 }
@@ -84,10 +88,13 @@ std::string_view LatexSymbol(TMathSymbol symbol)
     case TMathSymbol::Comma: return ",\\ ";
     case TMathSymbol::Ellipsis: return "\\ldots{}";
     case TMathSymbol::Dot: return "\\cdot{}";
+    case TMathSymbol::Wedge: return " \\land ";
     case TMathSymbol::Arrow: return " \\to ";
     case TMathSymbol::Equiv: return " \\equiv ";
     case TMathSymbol::Nand: return " \\uparrow ";
     case TMathSymbol::Nor: return " \\downarrow ";
+    case TMathSymbol::Entails: return " \\models ";
+    case TMathSymbol::NotEntails: return " \\not\\models ";
     }
     return "";
 }
@@ -160,11 +167,17 @@ std::string LatexEscape(std::string_view text)
         case U'Π': out += "\\ensuremath{\\Pi}"; continue;
         case U'≠': out += "\\ensuremath{\\neq}"; continue;
         case U'⇒': out += "\\ensuremath{\\Rightarrow}"; continue;
+        case U'⊨': out += "\\ensuremath{\\models}"; continue;
+        case U'⊢': out += "\\ensuremath{\\vdash}"; continue;
+        case U'⊭': out += "\\ensuremath{\\not\\models}"; continue;
+        case U'□': out += "\\ensuremath{\\Box}"; continue;
         case U'…': out += "\\ldots{}"; continue;
         case U'—': out += "---"; continue;
         case U'–': out += "\\textendash{}"; continue;  // -- alone between spaces is a wrong dash to chktex
         case U'α': out += "\\ensuremath{\\alpha}"; continue;
         case U'β': out += "\\ensuremath{\\beta}"; continue;
+        case U'φ': out += "\\ensuremath{\\varphi}"; continue;
+        case U'ψ': out += "\\ensuremath{\\psi}"; continue;
         case U'ᾱ': out += "\\ensuremath{\\bar{\\alpha}}"; continue;
         case U'≼': out += "\\ensuremath{\\preceq}"; continue;
         case U'≤': out += "\\ensuremath{\\leq}"; continue;
@@ -198,8 +211,12 @@ std::string LatexMathText(std::string_view text)
             continue;
         }
         switch (c) {
+        case '*': out += "^{*}"; break;
+        case U'□': out += "\\Box{}"; break;
         case U'α': out += "\\alpha{}"; break;
         case U'β': out += "\\beta{}"; break;
+        case U'φ': out += "\\varphi{}"; break;
+        case U'ψ': out += "\\psi{}"; break;
         case U'ᾱ': out += "\\bar{\\alpha}"; break;
         case U'≼': out += "\\preceq{}"; break;
         case U'≤': out += "\\leq{}"; break;
@@ -436,6 +453,7 @@ private:
                    "\\usepackage[russian]{babel}\n"
                    "\\usepackage{longtable}\n"
                    "\\usepackage{booktabs}\n"
+                   "\\usepackage{latexsym}\n"
                    "\\usepackage{tikz}\n"
                    "\\usepackage[margin=2cm]{geometry}\n"
                    "\\begin{document}\n"

@@ -3,6 +3,9 @@
 #include <stdexcept>
 
 #include "minimise/SearchControl.h"
+#include "solutions/ConsequenceSteps.h"
+#include "solutions/DualSteps.h"
+#include "solutions/SuperpositionSteps.h"
 #include "solutions/EquivalenceSteps.h"
 #include "solutions/FictitiousSteps.h"
 #include "solutions/MinimiseSteps.h"
@@ -27,6 +30,10 @@ const TTopicInfo kTopics[kSolutionTopicCount] = {
     {TSolutionTopic::Fictitious, "fictitious", "Фиктивные и существенные переменные"},
     {TSolutionTopic::Minimise, "minimise", "Минимизация: Квайн–Мак-Класки, матрица, карта Карно"},
     {TSolutionTopic::Equivalent, "equivalent", "Равносильность двух формул"},
+    {TSolutionTopic::Dual, "dual", "Двойственная функция и самодвойственность"},
+    {TSolutionTopic::Consequence, "consequence", "Логическое следование: таблица и метод резолюций"},
+    {TSolutionTopic::Superposition, "superposition", "Суперпозиция: ¬x, 0, 1 и x ∧ y через полную систему"},
+    {TSolutionTopic::Basis, "basis", "Формула функции в заданном базисе"},
 };
 
 const TTopicInfo& Info(TSolutionTopic topic) { return kTopics[static_cast<int>(topic)]; }
@@ -50,7 +57,9 @@ int SolutionMinOperands(TSolutionTopic topic) { return topic == TSolutionTopic::
 
 int SolutionMaxOperands(TSolutionTopic topic)
 {
-    return topic == TSolutionTopic::Post ? -1 : topic == TSolutionTopic::Equivalent ? 2 : 1;
+    if (topic == TSolutionTopic::Post || topic == TSolutionTopic::Consequence || topic == TSolutionTopic::Superposition)
+        return -1;
+    return topic == TSolutionTopic::Equivalent ? 2 : 1;
 }
 
 bool TopicTakesDontCares(TSolutionTopic topic) { return topic == TSolutionTopic::Minimise; }
@@ -69,7 +78,7 @@ EDefinedFunctionOnly::EDefinedFunctionOnly()
 }
 
 std::vector<TSolution> SolveTopic(TSolutionTopic topic, const std::vector<TStepFunction>& functions,
-                                  const TSearchControl& control)
+                                  const TSearchControl& control, TBasis basis)
 {
     const int count = static_cast<int>(functions.size());
     const int most = SolutionMaxOperands(topic);
@@ -93,6 +102,10 @@ std::vector<TSolution> SolveTopic(TSolutionTopic topic, const std::vector<TStepF
         return {MinimiseSteps(table, input, false, control, dontCare), MinimiseSteps(table, input, true, control, dontCare)};
     }
     case TSolutionTopic::Equivalent: return {EquivalenceSteps(functions[0], functions[1])};
+    case TSolutionTopic::Dual: return {DualSteps(functions.front())};
+    case TSolutionTopic::Consequence: return {ConsequenceSteps(functions, control)};
+    case TSolutionTopic::Superposition: return {SuperpositionSteps(functions)};
+    case TSolutionTopic::Basis: return {BasisSteps(functions.front(), basis, control)};
     }
     return {};
 }

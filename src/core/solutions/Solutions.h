@@ -7,14 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "solutions/BasisSteps.h"
 #include "solutions/PostSteps.h"
 
 class TSearchControl;
 
 enum class TSolutionTopic : std::uint8_t {
     Pdnf, Pcnf, AnfTriangle, AnfCoefficients, AnfPdnf, Post, Fictitious, Minimise, Equivalent,
+    Dual, Consequence, Superposition, Basis,
 };
-constexpr int kSolutionTopicCount = 9;
+constexpr int kSolutionTopicCount = 13;
 
 // The command line's name of a topic: "pdnf", "anf-triangle", …
 const char* SolutionTopicName(TSolutionTopic topic);
@@ -22,7 +24,8 @@ const char* SolutionTopicName(TSolutionTopic topic);
 const char* SolutionTopicCaption(TSolutionTopic topic);
 bool ParseSolutionTopic(std::string_view name, TSolutionTopic& topic);
 
-// How many functions a topic takes: {1, 1} for most, {1, any} for Post, {2, 2} for Equivalent.
+// How many functions a topic takes: {1, 1} for most, {1, any} for Post and
+// Consequence (the premises, then the conclusion last), {2, 2} for Equivalent.
 int SolutionMinOperands(TSolutionTopic topic);
 int SolutionMaxOperands(TSolutionTopic topic);  // -1: any number
 
@@ -42,5 +45,6 @@ public:
 // ДНФ and the КНФ), every other topic one. control: the minimisation's
 // deadline and cancel flag. Raises ESolutionMismatch when a step's end
 // result differs from the core's, ESearchCancelled on cancel.
+// basis: the one Basis writes the function in.
 std::vector<TSolution> SolveTopic(TSolutionTopic topic, const std::vector<TStepFunction>& functions,
-                                  const TSearchControl& control);
+                                  const TSearchControl& control, TBasis basis = TBasis::Nand);

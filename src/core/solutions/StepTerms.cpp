@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "analysis/BitPatterns.h"
+#include "analysis/RussianNumber.h"
 #include "table/TruthTable.h"
 
 void CheckAgainstCore(bool same, const std::string& topic, const std::string& what)
@@ -137,10 +138,32 @@ std::vector<bool> Values(const TTruthTable& table)
     return values;
 }
 
-std::string VectorText(const TTruthTable& table)
+TSolutionTable OppositePairs(const std::vector<bool>& f, int n, const TMath& name, bool& selfDual,
+                             std::uint64_t& firstSame)
+{
+    const std::uint64_t all = f.size() - 1;
+    TSolutionTable pairs;
+    pairs.Header = {"α", "ᾱ", TMath(name).Sym(TMathSymbol::Open).Num("α").Sym(TMathSymbol::Close),
+                    TMath(name).Sym(TMathSymbol::Open).Num("ᾱ").Sym(TMathSymbol::Close), "противоположны"};
+    selfDual = true;
+    firstSame = 0;
+    for (std::uint64_t a = 0; a <= all / 2; ++a) {
+        const bool opposite = f[a] != f[all ^ a];
+        if (!opposite && selfDual) {
+            selfDual = false;
+            firstSame = a;
+        }
+        pairs.Rows.push_back({RowText(a, n), RowText(all ^ a, n), f[a] ? "1" : "0", f[all ^ a] ? "1" : "0",
+                              opposite ? "да" : "нет"});
+    }
+    return pairs;
+}
+
+std::string VectorText(const TTruthTable& table) { return VectorText(Values(table)); }
+
+std::string VectorText(const std::vector<bool>& values)
 {
     std::string text;
-    const std::vector<bool> values = Values(table);
     for (std::size_t r = 0; r < values.size(); ++r) {
         if (r && r % 4 == 0) text += ' ';
         text += values[r] ? '1' : '0';
@@ -150,27 +173,39 @@ std::string VectorText(const TTruthTable& table)
 
 namespace {
 
-// The length of a textbook prefix «f(x, y, z) =» or «F =» at the start of
-// text, or 0: the subject names the function itself, once.
-std::size_t PrefixLength(std::string_view text)
+// The text after a textbook prefix («f(x, y) =», «F =»), which the subject
+// writes itself from the table; the whole text when it has none. The
+// notation has = only there and in the arrows => and <=>.
+std::string_view WithoutPrefix(std::string_view text)
 {
-    std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string_view::npos || !std::isalpha(static_cast<unsigned char>(text[i]))) return 0;
-    i = text.find_first_not_of(' ', i + 1);
-    if (i != std::string_view::npos && text[i] == '(') {
-        i = text.find(')', i);
-        if (i != std::string_view::npos) i = text.find_first_not_of(' ', i + 1);
+    for (std::size_t at = text.find('='); at != std::string_view::npos; at = text.find('=', at + 1)) {
+        if ((at + 1 < text.size() && text[at + 1] == '>') || (at > 0 && text[at - 1] == '<')) continue;
+        const std::string_view head = text.substr(0, at);
+        const std::size_t first = head.find_first_not_of(' ');
+        if (first == std::string_view::npos) return text;
+        const char letter = head[first];
+        if (!((letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z'))) return text;
+        // A name, then maybe its variables: letters, digits (subscripts too), commas, blanks, parentheses.
+        for (std::size_t i = first + 1; i < head.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(head[i]);
+            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                               c == ',' || c == ' ' || c == '(' || c == ')' || c >= 0x80;
+            if (!plain) return text;
+        }
+        const std::string_view rest = text.substr(at + 1);
+        const std::size_t start = rest.find_first_not_of(' ');
+        return start == std::string_view::npos ? text : rest.substr(start);
     }
-    // => and <=> are operators, not the prefix's =.
-    if (i == std::string_view::npos || text[i] != '=' || (i + 1 < text.size() && text[i + 1] == '>')) return 0;
-    const std::size_t rest = text.find_first_not_of(' ', i + 1);
-    return rest == std::string_view::npos ? 0 : rest;
+    return text;
 }
 
 }  // namespace
 
 TRich Subject(const TTruthTable& table, const std::string& input, int index)
 {
+    if (table.VariableCount() == 0)
+        return TRich("Константа ").Math(TMath(FunctionName(index)).Sym(TMathSymbol::Equals).Num(Values(table)[0] ? "1" : "0"))
+            .Text(".");
     TMath name = FunctionName(index);
     name.Sym(TMathSymbol::Open);
     const std::vector<std::string>& names = table.VariableNames();
@@ -181,19 +216,19 @@ TRich Subject(const TTruthTable& table, const std::string& input, int index)
     name.Sym(TMathSymbol::Close).Sym(TMathSymbol::Equals);
     TRich text;
     text.Text("Функция ").Math(name);
-    const std::string& typed = input.empty() ? table.Expression() : input;
-    const std::string expression = typed.substr(PrefixLength(typed));
+    const std::string_view expression = WithoutPrefix(input.empty() ? table.Expression() : input);
     const bool vector = !expression.empty() && expression.find_first_not_of("01 ()") == std::string::npos;
     if (vector && table.VariableCount() <= kStepVariables) {
         text.Text("вектор значений (" + VectorText(table) + ")");
     } else if (vector) {
-        text.Text("вектор значений из " + std::to_string(std::uint64_t{1} << table.VariableCount()) + " цифр");
+        text.Text("вектор значений из " +
+                  CountOf(std::uint64_t{1} << table.VariableCount(), RussianNouns::Digit, TRussianCase::Genitive));
     } else {
         // An expression of any length is named by its first 200 characters.
         const std::size_t limit = 200;
         std::size_t cut = expression.size() <= limit ? expression.size() : limit;
         while (cut < expression.size() && (static_cast<unsigned char>(expression[cut]) & 0xC0) == 0x80) --cut;
-        text.Code(expression.substr(0, cut));
+        text.Code(std::string(expression.substr(0, cut)));
         if (cut < expression.size()) text.Text("…");
     }
     return text.Text(".");
@@ -201,6 +236,7 @@ TRich Subject(const TTruthTable& table, const std::string& input, int index)
 
 TRich TooManyVariables(int n)
 {
-    return TRich("У функции " + std::to_string(n) + " переменных; решение по шагам показывается только для функций "
-                 "не более чем " + std::to_string(kStepVariables) + " переменных. Ответ получен тем же ядром.");
+    return TRich("У функции " + CountOf(n, RussianNouns::Variable) +
+                 "; решение по шагам показывается только для функций не более чем " +
+                 CountOf(kStepVariables, RussianNouns::Variable, TRussianCase::Genitive) + ". Ответ получен тем же ядром.");
 }

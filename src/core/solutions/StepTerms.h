@@ -54,8 +54,16 @@ TMath FunctionName(int index = 0);
 TRich Subject(const TTruthTable& table, const std::string& input, int index = 0);
 // The value vector of a small table (up to 6 variables), grouped by four.
 std::string VectorText(const TTruthTable& table);
+// The same of any values (a column of up to 64).
+std::string VectorText(const std::vector<bool>& values);
 // A note standing in for the steps of a function beyond kStepVariables.
 TRich TooManyVariables(int n);
+
+// The pairs of opposite наборы α, ᾱ (α in the first half) with f(α), f(ᾱ)
+// and whether they are opposite; selfDual whether all are, firstSame the
+// first α where they are not.
+TSolutionTable OppositePairs(const std::vector<bool>& f, int n, const TMath& name, bool& selfDual,
+                             std::uint64_t& firstSame);
 
 // The table's values, row order, one per row (up to 6 variables).
 std::vector<bool> Values(const TTruthTable& table);

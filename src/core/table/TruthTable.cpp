@@ -16,8 +16,7 @@ TTruthTable::TTruthTable(std::string expression, std::string variableLetters, TG
       FGlyphs(glyphs),
       FResult(std::move(result))
 {
-    if (FVariables.empty() || FVariables.size() > 26)
-        throw std::invalid_argument("a truth table has 1 to 26 variables");
+    if (FVariables.size() > 26) throw std::invalid_argument("a truth table has 0 to 26 variables");
     for (char letter : FVariables) FNames.emplace_back(1, letter);
     if (FResult.size() != WordCount(VariableCount()))
         throw std::invalid_argument("result bitset of the wrong size");

@@ -16,7 +16,7 @@ enum class TGlyphMode : std::uint8_t {
 class TTruthTable {
 public:
     // variableLetters: the distinct letters of expression in alphabetical
-    // order (1..26 of them); result: max(1, 2^(n-6)) words, bit i the value in
+    // order (1..26 of them; none for a constant, a member of a system); result: max(1, 2^(n-6)) words, bit i the value in
     // row i + 1. Bits past row 2^n are cleared here. Raises
     // std::invalid_argument for a letter count or word count out of range.
     TTruthTable(std::string expression, std::string variableLetters, TGlyphMode glyphs,

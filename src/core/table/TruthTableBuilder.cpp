@@ -68,7 +68,7 @@ bool TTruthTableBuilder::Prepare(std::string_view expression, TCalculateResult& 
 }
 
 TCalculateResult TTruthTableBuilder::Calculate(std::string_view expression, TGlyphMode glyphs,
-                                               TCalculateProgress* progress)
+                                               TCalculateProgress* progress, bool keepProgram)
 {
     TCalculateResult result;
     TBitwiseProgram program;
@@ -81,17 +81,20 @@ TCalculateResult TTruthTableBuilder::Calculate(std::string_view expression, TGly
     }
     result.Table =
         std::make_shared<const TTruthTable>(std::string(expression), std::move(letters), glyphs, std::move(words));
+    if (keepProgram) result.Program = std::make_shared<const TBitwiseProgram>(std::move(program));
     return result;
 }
 
 TCalculateResult TTruthTableBuilder::CalculateTextbook(std::string_view text, TGlyphMode glyphs,
-                                                       TCalculateProgress* progress, const TTextbookOptions& options)
+                                                       TCalculateProgress* progress, const TTextbookOptions& options,
+                                                       bool keepProgram)
 {
     TCalculateResult result;
     TTextbookFunction function;
     try {
         function = ParseTextbook(text, options);
     } catch (const ETextbookError& e) {
+        if (const auto* constant = dynamic_cast<const ETextbookConstant*>(&e)) result.Constant = constant->Value;
         result.End = TCalculateResult::ceSyntaxError;
         result.Message = e.what();
         result.SelStart = e.Position;
@@ -114,6 +117,15 @@ TCalculateResult TTruthTableBuilder::CalculateTextbook(std::string_view text, TG
             return result;
         }
         result.Reading = std::move(function.Reading);
+        // Folded whole, the formula is its constant, not the x ⊕ x its column is computed by.
+        if (keepProgram && function.Constant >= 0) {
+            TBitwiseProgram constant;
+            constant.Code = {TInstruction{TOpCode::PushConst, function.Constant}};
+            constant.MaxDepth = 1;
+            result.Program = std::make_shared<const TBitwiseProgram>(std::move(constant));
+        } else if (keepProgram) {
+            result.Program = std::make_shared<const TBitwiseProgram>(std::move(function.Program));
+        }
     } else {
         const std::string digits = TextbookDigits(function);
         words.assign(n <= 6 ? 1 : std::size_t{1} << (n - 6), 0);

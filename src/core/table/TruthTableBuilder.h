@@ -11,6 +11,8 @@
 #include "engine/TextbookParser.h"
 #include "table/TruthTable.h"
 
+struct TBitwiseProgram;
+
 struct TCalculateResult {
     enum TEnd { ceRejectedCharacter, ceSyntaxError, ceTable, ceCancelled };
     TEnd End = ceTable;
@@ -28,6 +30,14 @@ struct TCalculateResult {
     // The textbook notation's formula: how it was read (ReadingPrefix not
     // included); empty for a list, a vector, and the program's language.
     std::string Reading;
+
+    // The textbook notation's formula of constants alone (1, ¬0): its value,
+    // refused as ceSyntaxError with the message; -1 for anything else.
+    int Constant = -1;
+
+    // The formula's code, when Calculate was asked to keep it (a working
+    // that explains the formula itself); null for a list or a vector.
+    std::shared_ptr<const TBitwiseProgram> Program;
 };
 
 struct TCountResult {
@@ -42,7 +52,6 @@ struct TCalculateProgress {
     std::atomic<std::uint64_t> TotalWords{0};   // 0 until the table's rows begin
 };
 
-struct TBitwiseProgram;
 
 class TTruthTableBuilder {
 public:
@@ -50,7 +59,7 @@ public:
     // progress, when given, is reported to and may cancel the run; the check
     // and parse of the text come first and are not cut short.
     static TCalculateResult Calculate(std::string_view expression, TGlyphMode glyphs,
-                                      TCalculateProgress* progress = nullptr);
+                                      TCalculateProgress* progress = nullptr, bool keepProgram = false);
 
     // Calculate's checks, then only the number of true rows, counted a block
     // at a time: the result column is never held.
@@ -71,7 +80,8 @@ public:
     // the exam's convention, or not.
     static TCalculateResult CalculateTextbook(std::string_view text, TGlyphMode glyphs,
                                               TCalculateProgress* progress = nullptr,
-                                              const TTextbookOptions& options = TTextbookOptions());
+                                              const TTextbookOptions& options = TTextbookOptions(),
+                                              bool keepProgram = false);
 
     // A forecast of Calculate's time in seconds on a machine like the one the
     // figures in the README come from: the characters checked and parsed,
