@@ -456,7 +456,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args)
         if (count > 2)
             throw ECliUsageError("--steps laws takes one EXPRESSION or two, " + std::to_string(count) + " given");
         if (goalGiven && count == 2)
-            throw ECliUsageError("--goal applies to one EXPRESSION; two are proven равносильны without it");
+            throw ECliUsageError("--goal applies to one EXPRESSION; two are proven equivalent without it");
     }
     if (formatGiven && steps) {
         if (!ParseSolutionFormat(formatName, options.StepsFormat))
