@@ -7,6 +7,7 @@
 #include "analysis/model/FormSearches.h"
 #include "report/AnalysisReport.h"
 #include "widgets/ExpressionEdit.h"
+#include "widgets/FieldEdit.h"
 #include "widgets/StringGrid.h"
 #include "widgets/OverlineBrowser.h"
 #include "MainWindowFixture.h"
@@ -23,6 +24,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -93,6 +95,75 @@ class TTextbookWindowTest : public TMainWindowFixture {
     }
 
 private slots:
+    // The exam's item, in both windows: one binding runs left to right and the
+    // reading shows its brackets; the textbook item still refuses the chain.
+    void examItemReadsAChainLeftToRight()
+    {
+        QStringList boxes;
+        const auto catchBox = [&boxes] {
+            WhenModal([&boxes](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                boxes << (box ? box->text() : QString());
+                if (box)
+                    box->button(QMessageBox::Ok)->click();
+            });
+        };
+        const QString chain = QStringLiteral("x1 → x2 → x3");
+        W->edExpression->setText(chain);
+        catchBox();
+        W->TextbookSyntax->trigger();
+        QTRY_COMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].contains(QStringLiteral("(a → b) → c или a → (b → c)")), qPrintable(boxes[0]));
+
+        W->ExamSyntax->trigger();
+        QVERIFY(W->ExamSyntax->isChecked() && !W->TextbookSyntax->isChecked());
+        const std::shared_ptr<const TTruthTable> built = W->TableModel()->Table();
+        QCOMPARE(built->VariableNames(), (std::vector<std::string>{"x1", "x2", "x3"}));
+        QCOMPARE(W->TableModel()->data(W->TableModel()->index(0, 3), Qt::ToolTipRole).toString(),
+                 QStringLiteral("Прочитано как: (x1 → x2) → x3"));
+        // (x1 → x2) → x3 is false on 000, x1 → (x2 → x3) would be true.
+        for (std::uint64_t row = 0; row < 8; ++row) {
+            const bool x1 = row & 4, x2 = row & 2, x3 = row & 1;
+            QCOMPARE(bool((built->ResultWords()[0] >> row) & 1), (!(!x1 || x2)) || x3);
+        }
+
+        TAnalysisWindow* window = Open();
+        QVERIFY(window);
+        QCOMPARE(window->Session().Syntax(), TInputSyntax::Exam);
+        QCOMPARE(window->cmbSyntax->currentText(), QStringLiteral("Запись ЕГЭ"));
+        QCOMPARE(window->Session().Function()->Syntax, TInputSyntax::Exam);
+        QCOMPARE(window->Session().Function()->Table, built);
+        // «Таблица» reads the text in the exam's convention too: the command line's columns.
+        QWidget* tab = ShowTab(window, QStringLiteral("Таблица"));
+        auto* grid = tab->findChild<TStringGrid*>(QStringLiteral("strgColumns"));
+        QStringList headers;
+        for (int c = 0; c < grid->Model()->columnCount(); ++c)
+            headers << grid->Model()->index(0, c).data().toString();
+        QCOMPARE(headers.join(QLatin1Char('\t')),
+                 CliFirstLine({QStringLiteral("--syntax"), QStringLiteral("exam"), QStringLiteral("--columns"),
+                               QStringLiteral("all"), chain}));
+        QVERIFY(headers.contains(QStringLiteral("x1 → x2")));
+
+        // The window's own field, by its own switch.
+        window->cmbSyntax->setCurrentIndex(static_cast<int>(TInputSyntax::Textbook));
+        QCOMPARE(window->Session().Syntax(), TInputSyntax::Textbook);
+        catchBox();
+        window->edVector->clear();
+        TypeAndEnter(window->edVector, QStringLiteral("x → y → z"));
+        QTRY_COMPARE(boxes.size(), 2);
+        QVERIFY(boxes[1].contains(QStringLiteral("(a → b) → c или a → (b → c)")));
+        QCOMPARE(window->Session().Function()->Table, built);
+        CancelWhenModal();
+
+        window->cmbSyntax->setCurrentIndex(static_cast<int>(TInputSyntax::Exam));
+        window->edVector->clear();
+        TypeAndEnter(window->edVector, QStringLiteral("x → y → z"));
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(window->lblReading->text(), QStringLiteral("Прочитано как: (x → y) → z"));
+        QCOMPARE(window->Session().Function()->Syntax, TInputSyntax::Exam);
+        QCOMPARE(window->Session().Function()->Table->ResultWords()[0] & 1, std::uint64_t{0});
+    }
+
     // «Таблица» of a textbook formula is its school table, the command line's.
     void columnsOfATextbookFormula_data()
     {

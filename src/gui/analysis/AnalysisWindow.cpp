@@ -120,7 +120,8 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     btnAnalyse->setObjectName(QStringLiteral("btnAnalyse"));
     cmbSyntax = new QComboBox(this);
     cmbSyntax->setObjectName(QStringLiteral("cmbSyntax"));
-    cmbSyntax->addItems({QStringLiteral("Язык Kestravin"), QStringLiteral("Учебная запись")});
+    // In TInputSyntax's order.
+    cmbSyntax->addItems({QStringLiteral("Язык Kestravin"), QStringLiteral("Учебная запись"), QStringLiteral("Запись ЕГЭ")});
     cmbSyntax->setToolTip(QStringLiteral("Язык полей этого окна"));
     lblReading = new QLabel(this);
     lblReading->setObjectName(QStringLiteral("lblReading"));
@@ -204,12 +205,13 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     layout->addLayout(top);
     layout->addWidget(Pages, 1);
 
-    connect(cmbSyntax, &QComboBox::currentIndexChanged, this, [this](int index) { FSession->SetTextbook(index == 1); });
-    connect(FSession, &TAnalysisSession::SyntaxChanged, this, [this](bool textbook) {
-        cmbSyntax->setCurrentIndex(textbook ? 1 : 0);
+    connect(cmbSyntax, &QComboBox::currentIndexChanged, this,
+            [this](int index) { FSession->SetSyntax(static_cast<TInputSyntax>(index)); });
+    connect(FSession, &TAnalysisSession::SyntaxChanged, this, [this](TInputSyntax syntax) {
+        cmbSyntax->setCurrentIndex(static_cast<int>(syntax));
         // Every field of the window, the tabs' included, keeps or capitalises its letters alike.
         for (TFieldEdit* field : findChildren<TFieldEdit*>())
-            field->SetCapitals(!textbook);
+            field->SetCapitals(!IsTextbookSyntax(syntax));
     });
     connect(FSession, &TAnalysisSession::StaleChanged, lblStale, &QLabel::setVisible);
     connect(btnAnalyse, &QPushButton::clicked, this, &TAnalysisWindow::AnalyseVector);
@@ -279,17 +281,25 @@ bool TAnalysisWindow::eventFilter(QObject* watched, QEvent* event)
 }
 
 void TAnalysisWindow::FollowCalculate(std::shared_ptr<const TTruthTable> table, const QString& expression,
-                                      bool textbook, const QString& reading)
+                                      TInputSyntax syntax, const QString& reading)
 {
     const TTruthTable& built = *table;
+    const bool textbook = IsTextbookSyntax(syntax);
     // A textbook list or vector has no reading: it has no formula either.
     const bool isVector = textbook && reading.isEmpty();
-    SetFunction(AnalyseTable(std::move(table), isVector, expression, textbook), Caption(built, expression, false, textbook), true);
+    SetFunction(AnalyseTable(std::move(table), isVector, expression, syntax), Caption(built, expression, false, textbook), true);
     FFollowsMain = true;
     ShowNotes(expression, textbook, reading);
 }
 
-void TAnalysisWindow::SetTextbookSyntax(bool textbook) { FSession->SetTextbook(textbook); }
+void TAnalysisWindow::SetSyntax(TInputSyntax syntax) { FSession->SetSyntax(syntax); }
+
+TInputSyntax TAnalysisWindow::Syntax() const { return FSession->Syntax(); }
+
+void TAnalysisWindow::SetTextbookSyntax(bool textbook)
+{
+    SetSyntax(textbook ? TInputSyntax::Textbook : TInputSyntax::Kestravin);
+}
 
 bool TAnalysisWindow::TextbookSyntax() const { return FSession->Textbook(); }
 
@@ -346,18 +356,20 @@ void TAnalysisWindow::AnalyseVector()
     bool isVector = false;
     QString reading;
     std::vector<std::uint64_t> dontCare;
-    std::shared_ptr<const TTruthTable> table = ReadFunctionField(edVector, TextbookSyntax(), &isVector, &reading, &dontCare);
+    const TInputSyntax syntax = Syntax();
+    const bool textbook = IsTextbookSyntax(syntax);
+    std::shared_ptr<const TTruthTable> table = ReadFunctionField(edVector, syntax, &isVector, &reading, &dontCare);
     if (!table)
         return;
     const TTruthTable& read = *table;
     QString source = edVector->text();
-    if (isVector && !TextbookSyntax())
+    if (isVector && !textbook)
         source.remove(QLatin1Char(' ')).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
     // A textbook list or vector is shown as typed, its prefix included.
-    const bool bareVector = isVector && !TextbookSyntax();
-    SetFunction(AnalyseTable(std::move(table), isVector, source, TextbookSyntax(), std::move(dontCare)),
-                Caption(read, source, bareVector, TextbookSyntax()), isVector);
-    ShowNotes(source, TextbookSyntax(), reading);
+    const bool bareVector = isVector && !textbook;
+    SetFunction(AnalyseTable(std::move(table), isVector, source, syntax, std::move(dontCare)),
+                Caption(read, source, bareVector, textbook), isVector);
+    ShowNotes(source, textbook, reading);
 }
 
 void TAnalysisWindow::SetFunction(TAnalysedFunctionPtr function, const QString& caption, bool showVector)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/model/AnalysedFunction.h"
+#include "analysis/FunctionInput.h"
 #include "report/AnalysisReport.h"
 
 #include <QWidget>
@@ -40,11 +41,14 @@ public:
     explicit TAnalysisWindow(QWidget* owner);
     ~TAnalysisWindow() override;
 
-    // A Calculate built table from expression, read in the textbook notation
-    // or the program's language; reading: the former's «Прочитано как: …».
-    void FollowCalculate(std::shared_ptr<const TTruthTable> table, const QString& expression, bool textbook = false,
-                         const QString& reading = QString());
+    // A Calculate built table from expression, read in syntax; reading: a
+    // textbook formula's «Прочитано как: …».
+    void FollowCalculate(std::shared_ptr<const TTruthTable> table, const QString& expression,
+                         TInputSyntax syntax = TInputSyntax::Kestravin, const QString& reading = QString());
     // The language of every input field here (the switch beside the field).
+    void SetSyntax(TInputSyntax syntax);
+    TInputSyntax Syntax() const;
+    // The textbook notation in its own convention, or the program's language.
     void SetTextbookSyntax(bool textbook);
     bool TextbookSyntax() const;
     // The main window's expression was edited after its last Calculate.

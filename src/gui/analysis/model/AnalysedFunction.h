@@ -2,6 +2,7 @@
 // the properties every tab reads, computed once.
 #pragma once
 
+#include "analysis/FunctionInput.h"
 #include "analysis/FunctionProperties.h"
 
 #include <QString>
@@ -20,8 +21,8 @@ struct TAnalysedFunction {
     bool IsVector = false;
     // As the user wrote it: the expression, or the vector's digits.
     QString Source;
-    // Source is in the textbook notation, not in the program's language.
-    bool Textbook = false;
+    // The language Source is written in.
+    TInputSyntax Syntax = TInputSyntax::Kestravin;
     TFunctionProperties Properties;
     // The undefined rows (безразличные наборы) of a vector with - or * or of a
     // textbook list with d(…), a bit per row as the table's words (where the
@@ -35,7 +36,7 @@ using TAnalysedFunctionPtr = std::shared_ptr<const TAnalysedFunction>;
 
 // dontCare: as TAnalysedFunction::DontCare (kept only when a bit is set).
 TAnalysedFunctionPtr AnalyseTable(std::shared_ptr<const TTruthTable> table, bool isVector, const QString& source,
-                                  bool textbook, std::vector<std::uint64_t> dontCare = {});
+                                  TInputSyntax syntax, std::vector<std::uint64_t> dontCare = {});
 
 // The minimal DNF (dnf) or CNF of function, with its don't-cares where it has
 // any: the one dispatch every reader of a minimal form goes through.

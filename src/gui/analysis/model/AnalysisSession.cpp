@@ -3,9 +3,7 @@
 #include "analysis/model/FormSearches.h"
 #include "text/Utf8Text.h"
 #include "analysis/TableExtension.h"
-#include "engine/BitwiseParser.h"
-#include "engine/EngineText.h"
-#include "engine/TextbookParser.h"
+#include "analysis/FormulaColumns.h"
 #include "table/SubformulaColumns.h"
 #include "table/TruthTable.h"
 
@@ -32,12 +30,12 @@ void TAnalysisSession::ClearFunction()
     emit FunctionChanged();
 }
 
-void TAnalysisSession::SetTextbook(bool textbook)
+void TAnalysisSession::SetSyntax(TInputSyntax syntax)
 {
-    if (FTextbook == textbook)
+    if (FSyntax == syntax)
         return;
-    FTextbook = textbook;
-    emit SyntaxChanged(textbook);
+    FSyntax = syntax;
+    emit SyntaxChanged(syntax);
 }
 
 void TAnalysisSession::SetCopyNotation(TNotation notation)
@@ -60,18 +58,7 @@ std::shared_ptr<const TSubformulaColumns> TAnalysisSession::SubformulaColumns() 
 {
     if (!FFunction || FFunction->IsVector)
         return nullptr;
-    const std::string text = Utf8(FFunction->Source);
-    const std::string letters = FFunction->Table->VariableLetters();
-    // The text passed Calculate's checks; its code again, now with the spans
-    // (the textbook notation's code always has them).
-    if (FFunction->Textbook) {
-        TTextbookFunction function = ParseTextbook(text);
-        if (function.Kind != TTextbookKind::Formula)
-            return nullptr;
-        return std::make_shared<const TSubformulaColumns>(function.Program, text, letters);
-    }
-    const TBitwiseProgram program = TBitwiseParser().Compile(ToEngineBytes(text), true);
-    return std::make_shared<const TSubformulaColumns>(program, text, letters);
+    return FormulaColumns(Utf8(FFunction->Source), FFunction->Syntax, *FFunction->Table);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "analysis/model/AnalysedFunction.h"
 #include "analysis/Equivalence.h"
+#include "analysis/FunctionInput.h"
 #include "analysis/Notation.h"
 
 #include <QObject>
@@ -37,10 +38,12 @@ public:
     void SetFunction(TAnalysedFunctionPtr function);
     void ClearFunction();
 
-    // The language every input field of the window reads: the textbook
-    // notation or the program's.
-    bool Textbook() const { return FTextbook; }
-    void SetTextbook(bool textbook);
+    // The language every input field of the window reads: the program's,
+    // the textbook notation, or the same with the exam's convention.
+    TInputSyntax Syntax() const { return FSyntax; }
+    void SetSyntax(TInputSyntax syntax);
+    // Either convention of the textbook notation.
+    bool Textbook() const { return IsTextbookSyntax(FSyntax); }
 
     TNotation CopyNotation() const { return FCopyNotation; }
     void SetCopyNotation(TNotation notation);
@@ -63,14 +66,14 @@ public:
 
 signals:
     void FunctionChanged();
-    void SyntaxChanged(bool textbook);
+    void SyntaxChanged(TInputSyntax syntax);
     void CopyNotationChanged(TNotation notation);
     void StaleChanged(bool stale);
 
 private:
     TAnalysedFunctionPtr FFunction;
     TFormSearches* FSearches;
-    bool FTextbook = false;
+    TInputSyntax FSyntax = TInputSyntax::Kestravin;
     TNotation FCopyNotation = TNotation::Kestravin;
     bool FStale = false;
 };

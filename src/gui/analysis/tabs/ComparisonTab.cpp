@@ -55,7 +55,7 @@ void TComparisonTab::ShowFunction(const TAnalysedFunctionPtr& function)
         return;
     // g is kept from before: compared again without a box, which the user did
     // not ask for, and read in the language the field is read in.
-    const TFieldFunction read = ReadFunction(text, Session().Textbook());
+    const TFieldFunction read = ReadFunction(text, Session().Syntax());
     if (read.Table)
         ShowComparison(read.Table);
     else
@@ -68,7 +68,7 @@ void TComparisonTab::Compare()
         return;
     // A comparison that fails leaves no earlier result behind.
     Result->clear();
-    const TTablePtr second = ReadFunctionField(edSecond, Session().Textbook());
+    const TTablePtr second = ReadFunctionField(edSecond, Session().Syntax());
     if (second)
         ShowComparison(second);
 }

@@ -65,11 +65,11 @@ TSolutionTab::TSolutionTab(TAnalysisSession& session, QWidget* parent) : TAnalys
     edOthers->setObjectName(QStringLiteral("edSolutionOthers"));
     edOthers->setMaxLength(std::numeric_limits<int>::max());
     // Capitals in the program's language only, as every field of the window.
-    const auto capitals = [this](bool textbook) {
-        edOthers->setValidator(textbook ? nullptr : FCapitals);
+    const auto capitals = [this](TInputSyntax syntax) {
+        edOthers->setValidator(IsTextbookSyntax(syntax) ? nullptr : FCapitals);
     };
     FCapitals = new TUpperCaseValidator(edOthers);
-    capitals(Session().Textbook());
+    capitals(Session().Syntax());
     connect(&Session(), &TAnalysisSession::SyntaxChanged, this, capitals);
     lblOthers->setBuddy(edOthers);
     btnSolve = new QPushButton(QStringLiteral("Решить"), this);
@@ -173,7 +173,7 @@ void TSolutionTab::Work(bool asked)
             offset += static_cast<int>(part.size()) + 1;
             if (part.trimmed().isEmpty())
                 continue;
-            const TFieldFunction read = ReadFunction(part, Session().Textbook());
+            const TFieldFunction read = ReadFunction(part, Session().Syntax());
             if (!read.Table && !asked) {
                 // Kept from before and read again for a new function or topic: a word, not a box nobody asked for.
                 ++FGeneration;
