@@ -1,6 +1,5 @@
 #include "analysis/model/AnalysedFunction.h"
 
-#include "minimise/Minimizer.h"
 #include "table/TruthTable.h"
 
 #include <utility>
@@ -20,13 +19,4 @@ TAnalysedFunctionPtr AnalyseTable(std::shared_ptr<const TTruthTable> table, bool
             break;
         }
     return function;
-}
-
-TMinimalForm MinimalForm(const TAnalysedFunction& function, bool dnf, const TSearchControl& control)
-{
-    const TTruthTable& table = *function.Table;
-    if (!function.HasDontCares())
-        return dnf ? MinimalDnf(table, control) : MinimalCnf(table, control);
-    return dnf ? MinimalDnf(table.ResultWords(), function.DontCare, table.VariableCount(), control)
-               : MinimalCnf(table.ResultWords(), function.DontCare, table.VariableCount(), control);
 }

@@ -4,6 +4,7 @@
 
 #include "analysis/FunctionInput.h"
 #include "analysis/FunctionProperties.h"
+#include "analysis/PartialFunction.h"
 
 #include <QString>
 
@@ -11,9 +12,7 @@
 #include <memory>
 #include <vector>
 
-class TSearchControl;
 class TTruthTable;
-struct TMinimalForm;
 
 struct TAnalysedFunction {
     std::shared_ptr<const TTruthTable> Table;
@@ -30,6 +29,8 @@ struct TAnalysedFunction {
     // «Карта Карно» and «Решение»'s minimisation take such a function.
     std::vector<std::uint64_t> DontCare;
     bool HasDontCares() const { return !DontCare.empty(); }
+    // The table and its don't-cares, as the core's searches take them.
+    TPartialFunction Partial() const { return {Table, DontCare}; }
 };
 
 using TAnalysedFunctionPtr = std::shared_ptr<const TAnalysedFunction>;
@@ -37,7 +38,3 @@ using TAnalysedFunctionPtr = std::shared_ptr<const TAnalysedFunction>;
 // dontCare: as TAnalysedFunction::DontCare (kept only when a bit is set).
 TAnalysedFunctionPtr AnalyseTable(std::shared_ptr<const TTruthTable> table, bool isVector, const QString& source,
                                   TInputSyntax syntax, std::vector<std::uint64_t> dontCare = {});
-
-// The minimal DNF (dnf) or CNF of function, with its don't-cares where it has
-// any: the one dispatch every reader of a minimal form goes through.
-TMinimalForm MinimalForm(const TAnalysedFunction& function, bool dnf, const TSearchControl& control);

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "analysis/model/AnalysedFunction.h"
-#include "analysis/Equivalence.h"
 #include "analysis/FunctionInput.h"
 #include "analysis/Notation.h"
 
@@ -19,12 +18,6 @@
 class TFormSearches;
 class TSubformulaColumns;
 class TTruthTable;
-
-// f beside a second function over the variables of both.
-struct TComparison {
-    std::vector<std::string> Names;  // the common variables, in the table's order
-    TEquivalence Result;
-};
 
 class TAnalysisSession : public QObject {
     Q_OBJECT
@@ -60,9 +53,6 @@ public:
     // syntax it was written in; null for a function given by its values
     // (a vector, a list). Raises ESubformulaLimit past the table's limits.
     std::shared_ptr<const TSubformulaColumns> SubformulaColumns() const;
-    // f against second, by variable name (the textbook notation's x₁ is the
-    // program's x1): a variable missing from one is fictitious there.
-    TComparison CompareWith(const TTruthTable& second) const;
 
 signals:
     void FunctionChanged();

@@ -4,6 +4,7 @@
 #include "widgets/FieldEdit.h"
 #include "analysis/tabs/FunctionField.h"
 #include "text/TextbookText.h"
+#include "analysis/Equivalence.h"
 #include "table/TruthTable.h"
 
 #include <QHBoxLayout>
@@ -76,12 +77,12 @@ void TComparisonTab::Compare()
 void TComparisonTab::ShowComparison(const std::shared_ptr<const TTruthTable>& second)
 {
     // By name, so that the textbook notation's x₁ of one is the other's x1.
-    const TComparison comparison = Session().CompareWith(*second);
+    const TCommonComparison comparison = CompareOverCommonVariables(*FFunction->Table, *second);
     const TEquivalence& e = comparison.Result;
-    const int n = static_cast<int>(comparison.Names.size());
+    const int n = static_cast<int>(comparison.Variables.Names.size());
 
     QStringList names;
-    for (const std::string& name : comparison.Names)
+    for (const std::string& name : comparison.Variables.Names)
         names << FromUtf8(name);
     QString html = QStringLiteral("<p>Сравнение над переменными %1; наборов: %2 = %3.</p>")
                        .arg(names.join(QStringLiteral(", ")), PowerOfTwo(n))

@@ -64,15 +64,6 @@ TFormPanel::TWriter TermsWriter(TFormKind kind, std::vector<TCube> terms, std::v
     };
 }
 
-void WritePrimes(const TTruthTable& table, const std::vector<std::uint64_t>& dontCare, TNotation notation,
-                 TByteSink& sink, const TSearchControl& control)
-{
-    if (dontCare.empty())
-        WriteAbbreviatedDnf(table, notation, sink, &control);
-    else
-        WriteAbbreviatedDnf(table, dontCare, notation, sink, &control);
-}
-
 }  // namespace
 
 TFormsTab::TFormsTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(session, parent)
@@ -292,9 +283,9 @@ void TFormsTab::ShowOutcome(int stage)
     } else if (stage == stPrimes) {
         const std::shared_ptr<TSearchState> search = Session().Searches().State();
         panel->SetForm(
-            [table, search, dontCare](TNotation notation, TByteSink& sink) {
+            [function = FFunction->Partial(), search](TNotation notation, TByteSink& sink) {
                 const TStopControl control(search->Stop);
-                WritePrimes(*table, dontCare, notation, sink, control);
+                WriteAbbreviatedDnf(function, notation, sink, &control);
             },
             outcome.Primes,
             outcome.AllPrimes         ? QString()
