@@ -14,6 +14,7 @@
 #include "WhenModal.h"
 #include "main/frmKestravinMain.h"
 #include "main/TruthTableModel.h"
+#include "solutions/Report.h"
 #include "solutions/Solutions.h"
 #include "table/TruthTable.h"
 #include "table/TruthTableBuilder.h"
@@ -95,6 +96,59 @@ class TTextbookWindowTest : public TMainWindowFixture {
     }
 
 private slots:
+    // The report is the core's composition of the session's data: with no tab but «Свойства» ever
+    // opened it holds the forms, and its properties, forms and map are kestravin-cli --report's.
+    void reportIsTheCommandLinesWithoutTheFormsTab_data()
+    {
+        QTest::addColumn<QString>("syntax");
+        QTest::addColumn<QString>("formula");
+        QTest::newRow("program's language") << QStringLiteral("kestravin") << QStringLiteral("A&B|!A&C");
+        QTest::newRow("textbook") << QStringLiteral("textbook") << QStringLiteral("x₄ ∧ (¬x₁ ∨ x₃)");
+        QTest::newRow("exam") << QStringLiteral("exam") << QStringLiteral("x1 → x2 → x3");
+    }
+    void reportIsTheCommandLinesWithoutTheFormsTab()
+    {
+        QFETCH(QString, syntax);
+        QFETCH(QString, formula);
+        W->edExpression->setText(formula);
+        (syntax == QStringLiteral("exam") ? W->ExamSyntax : syntax == QStringLiteral("textbook") ? W->TextbookSyntax
+                                                                                                 : W->KestravinSyntax)
+            ->trigger();
+        TAnalysisWindow* window = Open();
+        QVERIFY(window && window->Session().Function());
+        // The session's searches, started by the report itself, end; the report then takes their forms.
+        window->ReportContents();
+        const TFormSearches& searches = window->Session().Searches();
+        QTRY_VERIFY_WITH_TIMEOUT(searches.Ended(TFormSearches::stMcnf), 20000);
+        const TReportInput input = window->ReportInput();
+        QVERIFY(input.Forms.Mdnf && input.Forms.Mcnf);
+        const QString html = QString::fromStdString(AnalysisReportText(window->ReportContents(), false));
+
+        QProcess cli;
+        cli.start(QStringLiteral(KESTRAVIN_CLI_PATH), {QStringLiteral("--report"), QStringLiteral("--syntax"), syntax,
+                                                       QStringLiteral("--"), formula});
+        QVERIFY(cli.waitForFinished(60000) && cli.exitCode() == 0);
+        const QString expected = QString::fromUtf8(cli.readAllStandardOutput());
+        // «Свойства», «Формы» and the map, each the same section in both (the window then has «Решение»,
+        // the command line every topic).
+        const auto section = [](const QString& document, const QString& title) {
+            const qsizetype from = document.indexOf(QStringLiteral("<h2>") + title + QStringLiteral("</h2>"));
+            if (from < 0)
+                return QString();
+            qsizetype to = document.indexOf(QStringLiteral("<h2"), from + 1);
+            if (to < 0)
+                to = document.indexOf(QStringLiteral("</body>"), from);
+            return document.mid(from, to - from);
+        };
+        for (const char* title : {"Свойства функции", "Формы", "Карта Карно"}) {
+            const QString shown = section(html, QString::fromUtf8(title));
+            QVERIFY2(!shown.isEmpty(), title);
+            QCOMPARE(shown, section(expected, QString::fromUtf8(title)));
+        }
+        for (const char* part : {"Сокращённая ДНФ", "Минимальная КНФ", "Таблица Поста", "Двойственная функция"})
+            QVERIFY2(html.contains(QString::fromUtf8(part)), part);
+    }
+
     // The exam's item, in both windows: one binding runs left to right and the
     // reading shows its brackets; the textbook item still refuses the chain.
     void examItemReadsAChainLeftToRight()

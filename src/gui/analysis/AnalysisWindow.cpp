@@ -1,6 +1,8 @@
 #include "analysis/AnalysisWindow.h"
 
 #include "analysis/model/AnalysisSession.h"
+#include "analysis/model/FormSearches.h"
+#include "text/Utf8Text.h"
 
 #include "report/AnalysisReport.h"
 
@@ -24,6 +26,9 @@
 #include "analysis/ValueVector.h"
 #include "table/TruthTable.h"
 #include "engine/ExpressionCheck.h"
+
+#include <chrono>
+#include <optional>
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -420,15 +425,44 @@ void TAnalysisWindow::RefreshCurrentTab()
         tab->ShowFunction(FSession->Function());
 }
 
+namespace {
+
+// The map's contours and the forms not yet found come from searches within this.
+constexpr std::chrono::seconds kReportSearchTime{10};
+
+}  // namespace
+
+TReportInput TAnalysisWindow::ReportInput() const
+{
+    const TAnalysedFunction& function = *FSession->Function();
+    TReportInput input;
+    input.Function = TStepFunction{function.Table, Utf8(function.Source), function.DontCare};
+    input.Syntax = function.Syntax;
+    TFormSearches& searches = FSession->Searches();
+    searches.Start(FSession->Function());
+    const auto found = [&](int stage, std::optional<TMinimalForm>& form) {
+        const TSearchOutcome& outcome = searches.Outcome(stage);
+        if (searches.Ended(stage) && !outcome.Cancelled && outcome.Error.isEmpty())
+            form = outcome.Form;
+    };
+    found(TFormSearches::stMdnf, input.Forms.Mdnf);
+    found(TFormSearches::stMcnf, input.Forms.Mcnf);
+    return input;
+}
+
+// «Решение» not shown since the function came still shows the previous function's.
+const std::vector<TSolution>* TAnalysisWindow::ShownSolution() const
+{
+    return FOutdated.contains(Solution) ? nullptr : &Solution->Solutions();
+}
+
 std::vector<TSolution> TAnalysisWindow::ReportContents() const
 {
     if (!FSession->Function())
         return {};
-    // A tab not shown since the function came still shows the previous function's.
-    const bool formsShown = !FOutdated.contains(Forms), solutionShown = !FOutdated.contains(Solution);
-    const TShownForms forms = formsShown ? Forms->Shown() : TShownForms{};
-    return AnalysisReport(*FSession->Function(), formsShown ? &forms : nullptr,
-                          solutionShown ? &Solution->Solutions() : nullptr);
+    TSearchControl control;
+    control.Deadline = TSearchControl::TClock::now() + kReportSearchTime;
+    return AnalysisReport(ReportInput(), ShownSolution(), control);
 }
 
 void TAnalysisWindow::Report()
@@ -488,8 +522,10 @@ void TAnalysisWindow::RunReport(std::function<TReportEnd(const std::vector<TSolu
             done(false);
         return;
     }
-    // What the tabs show now; the document is made from it off this thread.
-    auto contents = std::make_shared<const std::vector<TSolution>>(ReportContents());
+    // The data taken now; the report is composed from it and written off this thread.
+    auto input = std::make_shared<const TReportInput>(ReportInput());
+    const std::vector<TSolution>* shown = ShownSolution();
+    auto solution = shown ? std::make_shared<const std::vector<TSolution>>(*shown) : nullptr;
     const std::shared_ptr<TReportProgress> progress = FReport = std::make_shared<TReportProgress>();
     EnableReport();
     lblReportStatus->setText(QStringLiteral("Отчёт пишется\u2026"));
@@ -507,7 +543,13 @@ void TAnalysisWindow::RunReport(std::function<TReportEnd(const std::vector<TSolu
     connect(ticker, &QTimer::timeout, dialog, [dialog, progress] { dialog->setValue(progress->Permille.load()); });
     ticker->start();
     RunInBackground<TReportEnd>(
-        this, [contents, progress, write = std::move(write)] { return write(*contents, *progress); },
+        this,
+        [input, solution, progress, write = std::move(write)] {
+            TSearchControl control;
+            control.Deadline = TSearchControl::TClock::now() + kReportSearchTime;
+            control.Stop = &progress->Stop;
+            return write(AnalysisReport(*input, solution.get(), control), *progress);
+        },
         [this, progress, ticker, dialog, written, failed, done = std::move(done)](const TReportEnd& end) {
             ticker->deleteLater();
             dialog->disconnect(this);

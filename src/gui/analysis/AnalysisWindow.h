@@ -61,7 +61,11 @@ public:
     // Reads the vector field (Enter or the button).
     void AnalyseVector();
 
-    // «Отчёт…» and «Печать…»: the whole analysis as the tabs show it now (see AnalysisReport.h).
+    // «Отчёт…» and «Печать…»: the session's data for the core's composition — the
+    // function, its syntax, the minimal forms its searches found (started here if
+    // not yet) — and «Решение»'s working as shown (see AnalysisReport.h).
+    TReportInput ReportInput() const;
+    // The whole report composed on the calling thread (the report's own job composes it off the interface thread).
     std::vector<TSolution> ReportContents() const;
     void Report();
     void PrintReport();
@@ -118,6 +122,7 @@ private:
     void RunReport(std::function<TReportEnd(const std::vector<TSolution>&, TReportProgress&)> write, const QString& written,
                    const QString& failed, std::function<void(bool)> done);
     void EnableReport();
+    const std::vector<TSolution>* ShownSolution() const;
 
     TAnalysisSession* FSession;
     bool FFollowsMain = false;  // the function is the main window's table

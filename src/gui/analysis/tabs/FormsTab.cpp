@@ -19,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStandardItemModel>
-#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -155,30 +154,6 @@ void TFormsTab::StopFormLists(const QString& note)
         list->SetUnavailable(note);
 }
 
-TShownForms TFormsTab::Shown() const
-{
-    TShownForms shown;
-    for (const TFormPanel* panel : {Pdnf, Pcnf, Anf, Primes, Mdnf, Mcnf}) {
-        TShownForm form;
-        form.Title = QTextDocumentFragment::fromHtml(panel->lblTitle->text()).toPlainText();
-        form.Text = panel->Text->toPlainText();
-        form.Note = panel->lblNote->text();
-        if (form.Title.isEmpty() && form.Text.isEmpty() && form.Note.isEmpty())
-            continue;
-        const TFormList* list = panel == Mdnf ? MdnfList : panel == Mcnf ? McnfList : nullptr;
-        if (list && !list->lblCount->text().isEmpty()) {
-            form.ListCount = list->lblCount->text();
-            if (list->lblNote->isVisibleTo(list))
-                form.ListNote = list->lblNote->text();
-            const QString forms = list->Text->toPlainText();
-            if (!forms.isEmpty())
-                form.List = forms.split(QLatin1Char('\n'));
-        }
-        shown.push_back(std::move(form));
-    }
-    return shown;
-}
-
 TNotation TFormsTab::Notation() const { return Session().CopyNotation(); }
 
 void TFormsTab::OfferNotations()
@@ -272,7 +247,6 @@ void TFormsTab::ShowOutcome(int stage)
     const TSearchOutcome& outcome = searches.Outcome(stage);
     TFormPanel* panel = stage == stMdnf ? Mdnf : stage == stMcnf ? Mcnf : Primes;
     const std::shared_ptr<const TTruthTable> table = FFunction->Table;
-    const std::vector<std::uint64_t>& dontCare = FFunction->DontCare;
 
     if (!outcome.Error.isEmpty()) {
         panel->SetUnavailable(QStringLiteral("поиск не удался: %1").arg(outcome.Error));
