@@ -114,6 +114,11 @@ private slots:
         QVERIFY(!session.Textbook());
         QCOMPARE(chooser->currentIndex(), 0);
         QCOMPARE(syntax.count(), 2);
+        W->ExamSyntax->trigger();
+        QCOMPARE(session.Syntax(), TInputSyntax::Exam);
+        QCOMPARE(chooser->currentIndex(), 2);
+        QCOMPARE(syntax.count(), 3);
+        QCOMPARE(syntax.last().at(0).value<TInputSyntax>(), TInputSyntax::Exam);
     }
 };
 

@@ -256,12 +256,13 @@ private slots:
         QVERIFY(W->TabSep->isChecked());
         QVERIFY(!W->CommaSep->isChecked());
         const QList<QAction*> calculateItems = W->CalculateMenu->actions();
-        QCOMPARE(calculateItems.size(), 5);
+        QCOMPARE(calculateItems.size(), 6);
         QCOMPARE(calculateItems.mid(0, 2), (QList<QAction*>{W->TrueFalseCalculate, W->OneZeroCalculate}));
         QVERIFY(calculateItems[2]->isSeparator());
-        QCOMPARE(calculateItems.mid(3), (QList<QAction*>{W->KestravinSyntax, W->TextbookSyntax}));
+        QCOMPARE(calculateItems.mid(3), (QList<QAction*>{W->KestravinSyntax, W->TextbookSyntax, W->ExamSyntax}));
         QCOMPARE(W->KestravinSyntax->text(), QStringLiteral("Язык Kestravin"));
         QCOMPARE(W->TextbookSyntax->text(), QStringLiteral("Учебная запись"));
+        QCOMPARE(W->ExamSyntax->text(), QStringLiteral("Запись ЕГЭ"));
         QVERIFY(W->KestravinSyntax->isChecked());
         QVERIFY(!W->TextbookSyntax->isChecked());
         const QList<QAction*> copyItems = W->CopyMenu->actions();

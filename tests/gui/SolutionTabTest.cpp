@@ -9,6 +9,8 @@
 #include "analysis/tabs/FormsTab.h"
 #include "report/AnalysisReport.h"
 #include "analysis/tabs/SolutionTab.h"
+#include "analysis/model/AnalysisSession.h"
+#include "analysis/model/FormSearches.h"
 #include "WhenModal.h"
 #include "widgets/ExpressionEdit.h"
 #include "MainWindowFixture.h"
@@ -263,16 +265,19 @@ private slots:
         QCOMPARE(saved, 0);
     }
 
-    // The window's own report: the forms as «Формы» shows them, the chosen topic's steps, the map; well formed.
+    // The window's own report: the core's composition of the session's data (the forms
+    // without «Формы» ever opened), the chosen topic's steps, the map; well formed.
     void windowReportHoldsWhatTheTabsShow()
     {
         TAnalysisWindow* window = OpenOn(QStringLiteral("A&B|!A&C"));
         QVERIFY(window->btnReport->isEnabled() && window->btnPrintReport->isEnabled());
-        // Before «Формы» and «Решение» were opened, the report says so instead of computing them.
+        // Before «Формы» and «Решение» were opened: the forms are there all the same; «Решение» says it is not built.
         const QString early = QString::fromStdString(
             WriteSolutions(window->ReportContents(), TSolutionFormat::Html, TStepNotation::Textbook));
-        for (const char* part : {"Формы не вычислены", "Решение не построено", "<h2>Свойства функции</h2>", "<svg"})
+        for (const char* part : {"Сокращённая ДНФ", "Минимальная ДНФ", "Минимальная КНФ", "Решение не построено",
+                                 "Свойства функции", "<svg"})
             QVERIFY2(early.contains(QString::fromUtf8(part)), part);
+        QVERIFY(!early.contains(QStringLiteral("Формы не вычислены")));
 
         window->Tabs->setCurrentWidget(window->Forms);
         TFormsTab* forms = window->Forms;
@@ -310,15 +315,14 @@ private slots:
             if (xml.readNext() == QXmlStreamReader::Characters)
                 words += xml.text();
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-        for (const TFormPanel* panel : panels) {
-            const QString text = panel->Text->toPlainText();
-            QVERIFY2(words.contains(text), qPrintable(text));
-        }
-        // And the lists under the minimal forms, each form as shown.
-        for (const TFormList* list : {forms->MdnfList, forms->McnfList}) {
-            QVERIFY(words.contains(list->lblCount->text()));
-            for (const QString& form : list->Text->toPlainText().split(QLatin1Char('\n')))
-                QVERIFY2(words.contains(form), qPrintable(form));
+        // The forms are the session's searches' own (written by the core, as kestravin-cli --report writes them:
+        // TextbookWindowTest compares the two documents).
+        const TFormSearches& searches = window->Session().Searches();
+        for (int stage : {TFormSearches::stMdnf, TFormSearches::stMcnf}) {
+            QVERIFY(searches.Ended(stage));
+            const TReportInput input = window->ReportInput();
+            const std::optional<TMinimalForm>& form = stage == TFormSearches::stMdnf ? input.Forms.Mdnf : input.Forms.Mcnf;
+            QVERIFY(form && form->Terms == searches.Outcome(stage).Form.Terms);
         }
         const QString chosen = QString::fromStdString(tab->Solutions().front().Title);
         QVERIFY(words.contains(chosen));

@@ -7,12 +7,14 @@
 #include "analysis/model/FormSearches.h"
 #include "report/AnalysisReport.h"
 #include "widgets/ExpressionEdit.h"
+#include "widgets/FieldEdit.h"
 #include "widgets/StringGrid.h"
 #include "widgets/OverlineBrowser.h"
 #include "MainWindowFixture.h"
 #include "WhenModal.h"
 #include "main/frmKestravinMain.h"
 #include "main/TruthTableModel.h"
+#include "solutions/Report.h"
 #include "solutions/Solutions.h"
 #include "table/TruthTable.h"
 #include "table/TruthTableBuilder.h"
@@ -28,6 +30,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -307,6 +310,128 @@ private slots:
         QVERIFY(tab->btnCopy->isEnabled());
         if (goal == 4)  // the tautology: the chain ends at 1, and the tab says there is no СКНФ
             QVERIFY(tab->Text->toPlainText().contains(QStringLiteral("СКНФ не существует")));
+    }
+
+    // The report is the core's composition of the session's data: with no tab but «Свойства» ever
+    // opened it holds the forms, and its properties, forms and map are kestravin-cli --report's.
+    void reportIsTheCommandLinesWithoutTheFormsTab_data()
+    {
+        QTest::addColumn<QString>("syntax");
+        QTest::addColumn<QString>("formula");
+        QTest::newRow("program's language") << QStringLiteral("kestravin") << QStringLiteral("A&B|!A&C");
+        QTest::newRow("textbook") << QStringLiteral("textbook") << QStringLiteral("x₄ ∧ (¬x₁ ∨ x₃)");
+        QTest::newRow("exam") << QStringLiteral("exam") << QStringLiteral("x1 → x2 → x3");
+    }
+    void reportIsTheCommandLinesWithoutTheFormsTab()
+    {
+        QFETCH(QString, syntax);
+        QFETCH(QString, formula);
+        W->edExpression->setText(formula);
+        (syntax == QStringLiteral("exam") ? W->ExamSyntax : syntax == QStringLiteral("textbook") ? W->TextbookSyntax
+                                                                                                 : W->KestravinSyntax)
+            ->trigger();
+        TAnalysisWindow* window = Open();
+        QVERIFY(window && window->Session().Function());
+        // The session's searches, started by the report itself, end; the report then takes their forms.
+        window->ReportContents();
+        const TFormSearches& searches = window->Session().Searches();
+        QTRY_VERIFY_WITH_TIMEOUT(searches.Ended(TFormSearches::stMcnf), 20000);
+        const TReportInput input = window->ReportInput();
+        QVERIFY(input.Forms.Mdnf && input.Forms.Mcnf);
+        const QString html = QString::fromStdString(AnalysisReportText(window->ReportContents(), false));
+
+        QProcess cli;
+        cli.start(QStringLiteral(KESTRAVIN_CLI_PATH), {QStringLiteral("--report"), QStringLiteral("--syntax"), syntax,
+                                                       QStringLiteral("--"), formula});
+        QVERIFY(cli.waitForFinished(60000) && cli.exitCode() == 0);
+        const QString expected = QString::fromUtf8(cli.readAllStandardOutput());
+        // «Свойства», «Формы» and the map, each the same section in both (the window then has «Решение»,
+        // the command line every topic).
+        const auto section = [](const QString& document, const QString& title) {
+            const qsizetype from = document.indexOf(QStringLiteral("<h2>") + title + QStringLiteral("</h2>"));
+            if (from < 0)
+                return QString();
+            qsizetype to = document.indexOf(QStringLiteral("<h2"), from + 1);
+            if (to < 0)
+                to = document.indexOf(QStringLiteral("</body>"), from);
+            return document.mid(from, to - from);
+        };
+        for (const char* title : {"Свойства функции", "Формы", "Карта Карно"}) {
+            const QString shown = section(html, QString::fromUtf8(title));
+            QVERIFY2(!shown.isEmpty(), title);
+            QCOMPARE(shown, section(expected, QString::fromUtf8(title)));
+        }
+        for (const char* part : {"Сокращённая ДНФ", "Минимальная КНФ", "Таблица Поста", "Двойственная функция"})
+            QVERIFY2(html.contains(QString::fromUtf8(part)), part);
+    }
+
+    // The exam's item, in both windows: one binding runs left to right and the
+    // reading shows its brackets; the textbook item still refuses the chain.
+    void examItemReadsAChainLeftToRight()
+    {
+        QStringList boxes;
+        const auto catchBox = [&boxes] {
+            WhenModal([&boxes](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                boxes << (box ? box->text() : QString());
+                if (box)
+                    box->button(QMessageBox::Ok)->click();
+            });
+        };
+        const QString chain = QStringLiteral("x1 → x2 → x3");
+        W->edExpression->setText(chain);
+        catchBox();
+        W->TextbookSyntax->trigger();
+        QTRY_COMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].contains(QStringLiteral("(a → b) → c или a → (b → c)")), qPrintable(boxes[0]));
+
+        W->ExamSyntax->trigger();
+        QVERIFY(W->ExamSyntax->isChecked() && !W->TextbookSyntax->isChecked());
+        const std::shared_ptr<const TTruthTable> built = W->TableModel()->Table();
+        QCOMPARE(built->VariableNames(), (std::vector<std::string>{"x1", "x2", "x3"}));
+        QCOMPARE(W->TableModel()->data(W->TableModel()->index(0, 3), Qt::ToolTipRole).toString(),
+                 QStringLiteral("Прочитано как: (x1 → x2) → x3"));
+        // (x1 → x2) → x3 is false on 000, x1 → (x2 → x3) would be true.
+        for (std::uint64_t row = 0; row < 8; ++row) {
+            const bool x1 = row & 4, x2 = row & 2, x3 = row & 1;
+            QCOMPARE(bool((built->ResultWords()[0] >> row) & 1), (!(!x1 || x2)) || x3);
+        }
+
+        TAnalysisWindow* window = Open();
+        QVERIFY(window);
+        QCOMPARE(window->Session().Syntax(), TInputSyntax::Exam);
+        QCOMPARE(window->cmbSyntax->currentText(), QStringLiteral("Запись ЕГЭ"));
+        QCOMPARE(window->Session().Function()->Syntax, TInputSyntax::Exam);
+        QCOMPARE(window->Session().Function()->Table, built);
+        // «Таблица» reads the text in the exam's convention too: the command line's columns.
+        QWidget* tab = ShowTab(window, QStringLiteral("Таблица"));
+        auto* grid = tab->findChild<TStringGrid*>(QStringLiteral("strgColumns"));
+        QStringList headers;
+        for (int c = 0; c < grid->Model()->columnCount(); ++c)
+            headers << grid->Model()->index(0, c).data().toString();
+        QCOMPARE(headers.join(QLatin1Char('\t')),
+                 CliFirstLine({QStringLiteral("--syntax"), QStringLiteral("exam"), QStringLiteral("--columns"),
+                               QStringLiteral("all"), chain}));
+        QVERIFY(headers.contains(QStringLiteral("x1 → x2")));
+
+        // The window's own field, by its own switch.
+        window->cmbSyntax->setCurrentIndex(static_cast<int>(TInputSyntax::Textbook));
+        QCOMPARE(window->Session().Syntax(), TInputSyntax::Textbook);
+        catchBox();
+        window->edVector->clear();
+        TypeAndEnter(window->edVector, QStringLiteral("x → y → z"));
+        QTRY_COMPARE(boxes.size(), 2);
+        QVERIFY(boxes[1].contains(QStringLiteral("(a → b) → c или a → (b → c)")));
+        QCOMPARE(window->Session().Function()->Table, built);
+        CancelWhenModal();
+
+        window->cmbSyntax->setCurrentIndex(static_cast<int>(TInputSyntax::Exam));
+        window->edVector->clear();
+        TypeAndEnter(window->edVector, QStringLiteral("x → y → z"));
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(window->lblReading->text(), QStringLiteral("Прочитано как: (x → y) → z"));
+        QCOMPARE(window->Session().Function()->Syntax, TInputSyntax::Exam);
+        QCOMPARE(window->Session().Function()->Table->ResultWords()[0] & 1, std::uint64_t{0});
     }
 
     // «Таблица» of a textbook formula is its school table, the command line's.

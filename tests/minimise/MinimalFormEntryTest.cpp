@@ -9,6 +9,7 @@
 
 #include "MinimiseTestSupport.h"
 #include "analysis/PartialFunction.h"
+#include "minimise/AbbreviatedDnf.h"
 #include "minimise/CoverEnumerator.h"
 #include "minimise/Minimizer.h"
 #include "table/TruthTable.h"
@@ -85,6 +86,43 @@ TEST(MinimalFormEntry, AgreesWithTheBruteForceOnRandomPartialFunctions)
                     EXPECT_EQ(FormValue(kind, n, listed, row), RowValue(words, row)) << what << " row " << row;
             }
         }
+    }
+}
+
+// The abbreviated DNF's terms, as «Формы» counts them: exactly the primes of
+// f ∨ d holding a defined true row, each once (every cube tried).
+TEST(MinimalFormEntry, AbbreviatedTermsAreThePrimesCoveringATrueRow)
+{
+    std::mt19937_64 random(31);
+    for (int trial = 0; trial < 200; ++trial) {
+        const bool partial = trial % 2 == 1;
+        const int n = 1 + trial % 5;
+        TWords words = RandomFunction(n, random);
+        const TWords dontCare = partial ? RandomFunction(n, random, 0.25) : TWords(WordCount(n), 0);
+        for (std::size_t w = 0; w < words.size(); ++w) words[w] &= ~dontCare[w];
+        const TPartialFunction function{std::make_shared<const TTruthTable>("", Letters(n), TGlyphMode::Digits, words),
+                                        partial ? dontCare : TWords{}};
+        const TWords upper = FromRows(n, [&](std::uint64_t row) { return RowValue(words, row) || RowValue(dontCare, row); });
+        std::vector<TCube> expected, visited;
+        for (std::uint32_t mask = 0; mask < (1u << n); ++mask)
+            for (std::uint32_t positive = mask;; positive = (positive - 1) & mask) {
+                const TCube cube{mask, positive};
+                bool covers = false;
+                for (std::uint64_t row = 0; row < (std::uint64_t{1} << n); ++row)
+                    covers = covers || (CubeHolds(n, cube, row) && RowValue(words, row));
+                if (covers && IsPrime(upper, n, cube)) expected.push_back(cube);
+                if (positive == 0) break;
+            }
+        ForEachAbbreviatedTerm(function, [&](const TCube& term) {
+            visited.push_back(term);
+            return true;
+        });
+        const auto order = [](const TCube& a, const TCube& b) {
+            return a.Mask != b.Mask ? a.Mask < b.Mask : a.Positive < b.Positive;
+        };
+        std::sort(expected.begin(), expected.end(), order);
+        std::sort(visited.begin(), visited.end(), order);
+        EXPECT_EQ(visited, expected) << "trial " << trial << " n=" << n;
     }
 }
 

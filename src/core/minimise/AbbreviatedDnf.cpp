@@ -38,6 +38,24 @@ void WritePrimes(const std::vector<std::uint64_t>& words, const std::vector<std:
     writer.Finish();
 }
 
+// The primes of f ∨ d (Upper) that lie not wholly in Outside hold a defined true row.
+struct TCoverRows {
+    std::vector<std::uint64_t> Upper, Outside;
+};
+
+TCoverRows CoverRows(const TTruthTable& table, const std::vector<std::uint64_t>& dontCare)
+{
+    const std::vector<std::uint64_t>& words = table.ResultWords();
+    const int n = table.VariableCount();
+    const std::uint64_t used = n >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1u << n)) - 1;
+    TCoverRows rows{std::vector<std::uint64_t>(words.size()), std::vector<std::uint64_t>(words.size())};
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        rows.Upper[w] = (words[w] | dontCare[w]) & used;
+        rows.Outside[w] = ~(words[w] & ~dontCare[w]) & used;
+    }
+    return rows;
+}
+
 }  // namespace
 
 void WriteAbbreviatedDnf(const TTruthTable& table, TNotation notation, TByteSink& sink, const TSearchControl* control)
@@ -48,15 +66,8 @@ void WriteAbbreviatedDnf(const TTruthTable& table, TNotation notation, TByteSink
 void WriteAbbreviatedDnf(const TTruthTable& table, const std::vector<std::uint64_t>& dontCare, TNotation notation,
                          TByteSink& sink, const TSearchControl* control)
 {
-    const std::vector<std::uint64_t>& words = table.ResultWords();
-    const int n = table.VariableCount();
-    const std::uint64_t used = n >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1u << n)) - 1;
-    std::vector<std::uint64_t> upper(words.size()), outside(words.size());
-    for (std::size_t w = 0; w < words.size(); ++w) {
-        upper[w] = (words[w] | dontCare[w]) & used;
-        outside[w] = ~(words[w] & ~dontCare[w]) & used;
-    }
-    WritePrimes(upper, &outside, table, notation, sink, control);
+    const TCoverRows rows = CoverRows(table, dontCare);
+    WritePrimes(rows.Upper, &rows.Outside, table, notation, sink, control);
 }
 
 void WriteAbbreviatedDnf(const TPartialFunction& function, TNotation notation, TByteSink& sink,
@@ -64,4 +75,19 @@ void WriteAbbreviatedDnf(const TPartialFunction& function, TNotation notation, T
 {
     if (function.HasDontCares()) WriteAbbreviatedDnf(*function.Table, function.DontCare, notation, sink, control);
     else WriteAbbreviatedDnf(*function.Table, notation, sink, control);
+}
+
+void ForEachAbbreviatedTerm(const TPartialFunction& function, const std::function<bool(const TCube&)>& visit,
+                            const TSearchControl* control)
+{
+    const TTruthTable& table = *function.Table;
+    const int n = table.VariableCount();
+    if (!function.HasDontCares()) {
+        ForEachPrime(table.ResultWords(), n, -1, visit, control);
+        return;
+    }
+    const TCoverRows rows = CoverRows(table, function.DontCare);
+    ForEachPrime(
+        rows.Upper, n, -1, [&](const TCube& prime) { return CubeInside(rows.Outside, n, prime) || visit(prime); },
+        control);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "analysis/Notation.h"
@@ -10,6 +11,7 @@
 class TByteSink;
 class TSearchControl;
 class TTruthTable;
+struct TCube;
 struct TPartialFunction;
 
 // The primes in their written order (by number of literals, then by their
@@ -29,3 +31,8 @@ void WriteAbbreviatedDnf(const TTruthTable& table, const std::vector<std::uint64
 // Either of the two above, as the function has don't-cares or not.
 void WriteAbbreviatedDnf(const TPartialFunction& function, TNotation notation, TByteSink& sink,
                          const TSearchControl* control = nullptr);
+
+// Every term of the abbreviated DNF of function (the primes the writers above
+// write), in generation order, holding none; visit returns false to stop.
+void ForEachAbbreviatedTerm(const TPartialFunction& function, const std::function<bool(const TCube&)>& visit,
+                            const TSearchControl* control = nullptr);

@@ -1,6 +1,8 @@
 #include "analysis/AnalysisWindow.h"
 
 #include "analysis/model/AnalysisSession.h"
+#include "analysis/model/FormSearches.h"
+#include "text/Utf8Text.h"
 
 #include "report/AnalysisReport.h"
 
@@ -25,6 +27,9 @@
 #include "analysis/ValueVector.h"
 #include "table/TruthTable.h"
 #include "engine/ExpressionCheck.h"
+
+#include <chrono>
+#include <optional>
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -170,7 +175,8 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     btnAnalyse->setObjectName(QStringLiteral("btnAnalyse"));
     cmbSyntax = new QComboBox(this);
     cmbSyntax->setObjectName(QStringLiteral("cmbSyntax"));
-    cmbSyntax->addItems({QStringLiteral("Язык Kestravin"), QStringLiteral("Учебная запись")});
+    // In TInputSyntax's order.
+    cmbSyntax->addItems({QStringLiteral("Язык Kestravin"), QStringLiteral("Учебная запись"), QStringLiteral("Запись ЕГЭ")});
     cmbSyntax->setToolTip(QStringLiteral("Язык полей этого окна"));
     lblReading = new QLabel(this);
     lblReading->setObjectName(QStringLiteral("lblReading"));
@@ -256,12 +262,13 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     layout->addLayout(top);
     layout->addWidget(Pages, 1);
 
-    connect(cmbSyntax, &QComboBox::currentIndexChanged, this, [this](int index) { FSession->SetTextbook(index == 1); });
-    connect(FSession, &TAnalysisSession::SyntaxChanged, this, [this](bool textbook) {
-        cmbSyntax->setCurrentIndex(textbook ? 1 : 0);
+    connect(cmbSyntax, &QComboBox::currentIndexChanged, this,
+            [this](int index) { FSession->SetSyntax(static_cast<TInputSyntax>(index)); });
+    connect(FSession, &TAnalysisSession::SyntaxChanged, this, [this](TInputSyntax syntax) {
+        cmbSyntax->setCurrentIndex(static_cast<int>(syntax));
         // Every field of the window, the tabs' included, keeps or capitalises its letters alike.
         for (TFieldEdit* field : findChildren<TFieldEdit*>())
-            field->SetCapitals(!textbook);
+            field->SetCapitals(!IsTextbookSyntax(syntax));
     });
     connect(FSession, &TAnalysisSession::StaleChanged, lblStale, &QLabel::setVisible);
     connect(btnAnalyse, &QPushButton::clicked, this, &TAnalysisWindow::AnalyseVector);
@@ -343,20 +350,28 @@ bool TAnalysisWindow::eventFilter(QObject* watched, QEvent* event)
 }
 
 void TAnalysisWindow::FollowCalculate(std::shared_ptr<const TTruthTable> table, const QString& expression,
-                                      bool textbook, const QString& reading)
+                                      TInputSyntax syntax, const QString& reading)
 {
     const TTruthTable& built = *table;
+    const bool textbook = IsTextbookSyntax(syntax);
     // A textbook list or vector has no reading: it has no formula either.
     const bool isVector = textbook && reading.isEmpty();
-    std::optional<TSystemSummary> system = textbook && !isVector ? ReadSystem(expression).System : std::nullopt;
+    std::optional<TSystemSummary> system = textbook && !isVector ? ReadSystem(expression, syntax == TInputSyntax::Exam).System : std::nullopt;
     const QString caption = system ? SystemCaption(*system, expression) : Caption(built, expression, false, textbook);
     const QString shown = system ? FromUtf8(system->Reading) : reading;
-    SetFunction(AnalyseTable(std::move(table), isVector, expression, textbook, {}, std::move(system)), caption, true);
+    SetFunction(AnalyseTable(std::move(table), isVector, expression, syntax, {}, std::move(system)), caption, true);
     FFollowsMain = true;
     ShowNotes(expression, textbook, shown);
 }
 
-void TAnalysisWindow::SetTextbookSyntax(bool textbook) { FSession->SetTextbook(textbook); }
+void TAnalysisWindow::SetSyntax(TInputSyntax syntax) { FSession->SetSyntax(syntax); }
+
+TInputSyntax TAnalysisWindow::Syntax() const { return FSession->Syntax(); }
+
+void TAnalysisWindow::SetTextbookSyntax(bool textbook)
+{
+    SetSyntax(textbook ? TInputSyntax::Textbook : TInputSyntax::Kestravin);
+}
 
 bool TAnalysisWindow::TextbookSyntax() const { return FSession->Textbook(); }
 
@@ -414,11 +429,13 @@ void TAnalysisWindow::Present()
 void TAnalysisWindow::AnalyseVector()
 {
     QString source = FieldText();
-    const TSystemRead asSystem = TextbookSyntax() ? ReadSystem(source) : TSystemRead{};
+    const TInputSyntax syntax = Syntax();
+    const bool textbook = IsTextbookSyntax(syntax);
+    const TSystemRead asSystem = textbook ? ReadSystem(source, syntax == TInputSyntax::Exam) : TSystemRead{};
     std::optional<TSystemSummary> system = asSystem.System;
     const TFieldFunction read = asSystem.System && asSystem.System->Variables > 26
                                     ? TFieldFunction{}
-                                    : ReadFunction(source, TextbookSyntax(), true);
+                                    : ReadFunction(source, syntax, true);
     if (asSystem.Refused && !read.Table) {
         // Read up to 64 variables, so that a fault past the 26th is found where it is.
         ShowFault(FromUtf8(asSystem.Message), static_cast<int>(CharactersToUnits(source, asSystem.SelStart)), 0);
@@ -436,15 +453,15 @@ void TAnalysisWindow::AnalyseVector()
         return;
     }
     const bool isVector = read.IsVector;
-    if (isVector && !TextbookSyntax())
+    if (isVector && !textbook)
         source.remove(QLatin1Char(' ')).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
     // A textbook list or vector is shown as typed, its prefix included.
-    const bool bareVector = isVector && !TextbookSyntax();
-    const QString caption = system ? SystemCaption(*system, source) : Caption(*read.Table, source, bareVector, TextbookSyntax());
+    const bool bareVector = isVector && !textbook;
+    const QString caption = system ? SystemCaption(*system, source) : Caption(*read.Table, source, bareVector, textbook);
     const QString reading = system ? FromUtf8(system->Reading) : read.Reading;
-    SetFunction(AnalyseTable(read.Table, isVector, source, TextbookSyntax(), read.DontCare, std::move(system)), caption,
+    SetFunction(AnalyseTable(read.Table, isVector, source, syntax, read.DontCare, std::move(system)), caption,
                 isVector);
-    ShowNotes(source, TextbookSyntax(), reading);
+    ShowNotes(source, textbook, reading);
 }
 
 QString TAnalysisWindow::FieldText() const { return !edSystem->isHidden() ? edSystem->toPlainText() : edVector->text(); }
@@ -537,15 +554,44 @@ void TAnalysisWindow::RefreshCurrentTab()
         tab->ShowFunction(FSession->Function());
 }
 
+namespace {
+
+// The map's contours and the forms not yet found come from searches within this.
+constexpr std::chrono::seconds kReportSearchTime{10};
+
+}  // namespace
+
+TReportInput TAnalysisWindow::ReportInput() const
+{
+    const TAnalysedFunction& function = *FSession->Function();
+    TReportInput input;
+    input.Function = TStepFunction{function.Table, Utf8(function.Source), function.DontCare};
+    input.Syntax = function.Syntax;
+    TFormSearches& searches = FSession->Searches();
+    searches.Start(FSession->Function());
+    const auto found = [&](int stage, std::optional<TMinimalForm>& form) {
+        const TSearchOutcome& outcome = searches.Outcome(stage);
+        if (searches.Ended(stage) && !outcome.Cancelled && outcome.Error.isEmpty())
+            form = outcome.Form;
+    };
+    found(TFormSearches::stMdnf, input.Forms.Mdnf);
+    found(TFormSearches::stMcnf, input.Forms.Mcnf);
+    return input;
+}
+
+// «Решение» not shown since the function came still shows the previous function's.
+const std::vector<TSolution>* TAnalysisWindow::ShownSolution() const
+{
+    return FOutdated.contains(Solution) ? nullptr : &Solution->Solutions();
+}
+
 std::vector<TSolution> TAnalysisWindow::ReportContents() const
 {
     if (!FSession->Function() || !FSession->Function()->Table)
         return {};
-    // A tab not shown since the function came still shows the previous function's.
-    const bool formsShown = !FOutdated.contains(Forms), solutionShown = !FOutdated.contains(Solution);
-    const TShownForms forms = formsShown ? Forms->Shown() : TShownForms{};
-    return AnalysisReport(*FSession->Function(), formsShown ? &forms : nullptr,
-                          solutionShown ? &Solution->Solutions() : nullptr);
+    TSearchControl control;
+    control.Deadline = TSearchControl::TClock::now() + kReportSearchTime;
+    return AnalysisReport(ReportInput(), ShownSolution(), control);
 }
 
 void TAnalysisWindow::Report()
@@ -606,8 +652,10 @@ void TAnalysisWindow::RunReport(std::function<TReportEnd(const std::vector<TSolu
             done(false);
         return;
     }
-    // What the tabs show now; the document is made from it off this thread.
-    auto contents = std::make_shared<const std::vector<TSolution>>(ReportContents());
+    // The data taken now; the report is composed from it and written off this thread.
+    auto input = std::make_shared<const TReportInput>(ReportInput());
+    const std::vector<TSolution>* shown = ShownSolution();
+    auto solution = shown ? std::make_shared<const std::vector<TSolution>>(*shown) : nullptr;
     const std::shared_ptr<TReportProgress> progress = FReport = std::make_shared<TReportProgress>();
     EnableReport();
     lblReportStatus->setText(QStringLiteral("Отчёт пишется\u2026"));
@@ -625,7 +673,13 @@ void TAnalysisWindow::RunReport(std::function<TReportEnd(const std::vector<TSolu
     connect(ticker, &QTimer::timeout, dialog, [dialog, progress] { dialog->setValue(progress->Permille.load()); });
     ticker->start();
     RunInBackground<TReportEnd>(
-        this, [contents, progress, write = std::move(write)] { return write(*contents, *progress); },
+        this,
+        [input, solution, progress, write = std::move(write)] {
+            TSearchControl control;
+            control.Deadline = TSearchControl::TClock::now() + kReportSearchTime;
+            control.Stop = &progress->Stop;
+            return write(AnalysisReport(*input, solution.get(), control), *progress);
+        },
         [this, progress, ticker, dialog, written, failed, done = std::move(done)](const TReportEnd& end) {
             ticker->deleteLater();
             dialog->disconnect(this);

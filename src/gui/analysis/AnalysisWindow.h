@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/model/AnalysedFunction.h"
+#include "analysis/FunctionInput.h"
 #include "report/AnalysisReport.h"
 
 #include <QWidget>
@@ -41,11 +42,14 @@ public:
     explicit TAnalysisWindow(QWidget* owner);
     ~TAnalysisWindow() override;
 
-    // A Calculate built table from expression, read in the textbook notation
-    // or the program's language; reading: the former's «Прочитано как: …».
-    void FollowCalculate(std::shared_ptr<const TTruthTable> table, const QString& expression, bool textbook = false,
-                         const QString& reading = QString());
+    // A Calculate built table from expression, read in syntax; reading: a
+    // textbook formula's «Прочитано как: …».
+    void FollowCalculate(std::shared_ptr<const TTruthTable> table, const QString& expression,
+                         TInputSyntax syntax = TInputSyntax::Kestravin, const QString& reading = QString());
     // The language of every input field here (the switch beside the field).
+    void SetSyntax(TInputSyntax syntax);
+    TInputSyntax Syntax() const;
+    // The textbook notation in its own convention, or the program's language.
     void SetTextbookSyntax(bool textbook);
     bool TextbookSyntax() const;
     // The main window's expression was edited after its last Calculate.
@@ -58,7 +62,11 @@ public:
     // Reads the vector field (Enter or the button).
     void AnalyseVector();
 
-    // «Отчёт…» and «Печать…»: the whole analysis as the tabs show it now (see AnalysisReport.h).
+    // «Отчёт…» and «Печать…»: the session's data for the core's composition — the
+    // function, its syntax, the minimal forms its searches found (started here if
+    // not yet) — and «Решение»'s working as shown (see AnalysisReport.h).
+    TReportInput ReportInput() const;
+    // The whole report composed on the calling thread (the report's own job composes it off the interface thread).
     std::vector<TSolution> ReportContents() const;
     void Report();
     void PrintReport();
@@ -125,6 +133,7 @@ private:
     void RunReport(std::function<TReportEnd(const std::vector<TSolution>&, TReportProgress&)> write, const QString& written,
                    const QString& failed, std::function<void(bool)> done);
     void EnableReport();
+    const std::vector<TSolution>* ShownSolution() const;
 
     TAnalysisSession* FSession;
     bool FFollowsMain = false;  // the function is the main window's table

@@ -4,6 +4,7 @@
 
 #include "app/AboutFormUnit.h"
 #include "analysis/AnalysisWindow.h"
+#include "analysis/FunctionInput.h"
 #include "engine/ExpressionCheck.h"
 #include "engine/TextbookParser.h"
 #include "widgets/ExpressionEdit.h"
@@ -207,9 +208,13 @@ void TfrmMain::CreateActions()
     auto* syntaxGroup = new QActionGroup(CalculateMenu);
     KestravinSyntax = CalculateMenu->addAction(QStringLiteral("Язык Kestravin"));
     TextbookSyntax = CalculateMenu->addAction(QStringLiteral("Учебная запись"));
+    ExamSyntax = CalculateMenu->addAction(QStringLiteral("Запись ЕГЭ"));
     KestravinSyntax->setObjectName(QStringLiteral("KestravinSyntax"));
     TextbookSyntax->setObjectName(QStringLiteral("TextbookSyntax"));
-    for (QAction* item : {KestravinSyntax, TextbookSyntax}) {
+    ExamSyntax->setObjectName(QStringLiteral("ExamSyntax"));
+    ExamSyntax->setStatusTip(QStringLiteral("Учебная запись по правилам ЕГЭ: операции одного приоритета слева "
+                                            "направо, слова НЕ, И, ИЛИ"));
+    for (QAction* item : {KestravinSyntax, TextbookSyntax, ExamSyntax}) {
         item->setCheckable(true);
         syntaxGroup->addAction(item);
     }
@@ -341,7 +346,7 @@ void TfrmMain::CreateConnections()
     });
     for (QAction* item : {TrueFalseCalculate, OneZeroCalculate})
         connect(item, &QAction::triggered, this, [this, item] { App::Guarded([&] { TrueFalseCalculateClick(item); }); });
-    for (QAction* item : {KestravinSyntax, TextbookSyntax})
+    for (QAction* item : {KestravinSyntax, TextbookSyntax, ExamSyntax})
         connect(item, &QAction::triggered, this, [this, item] { App::Guarded([&] { SyntaxChangeCalculate(item); }); });
     for (QAction* item : {TabSep, CommaSep})
         connect(item, &QAction::triggered, this, [this, item] { App::Guarded([&] { SepChangeCopy(item); }); });
@@ -359,40 +364,47 @@ void TfrmMain::btnCalculateClick(QObject*)
     const QByteArray utf8 = text.toUtf8();
     const TGlyphMode glyphs = OneZeroCalculate->isChecked() ? TGlyphMode::Digits : TGlyphMode::Letters;
     const std::string_view expression(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    const bool textbook = TextbookMode();
+    const TInputSyntax syntax = Syntax();
+    const bool textbook = IsTextbookSyntax(syntax);
     const double seconds = TTruthTableBuilder::EstimatedSeconds(expression) * (textbook ? TextbookSlowdown : 1.0);
     if (seconds > BackgroundSeconds) {
-        CalculateInBackground(utf8, glyphs, text, textbook);
+        CalculateInBackground(utf8, glyphs, text, syntax);
         return;
     }
-    ShowCalculateResult(textbook ? TTruthTableBuilder::CalculateTextbook(expression, glyphs)
+    ShowCalculateResult(textbook ? TTruthTableBuilder::CalculateTextbook(expression, glyphs, nullptr, TextbookOptionsOf(syntax))
                                  : TTruthTableBuilder::Calculate(expression, glyphs),
                         text);
 }
 
-bool TfrmMain::TextbookMode() const { return TextbookSyntax->isChecked(); }
+TInputSyntax TfrmMain::Syntax() const
+{
+    return ExamSyntax->isChecked()       ? TInputSyntax::Exam
+           : TextbookSyntax->isChecked() ? TInputSyntax::Textbook
+                                         : TInputSyntax::Kestravin;
+}
 
 void TfrmMain::SyntaxChangeCalculate(QObject* Sender)
 {
     static_cast<QAction*>(Sender)->setChecked(true);
     // Names keep their case in the textbook notation; the text typed so far stays as it is.
-    FCapitals->SetActive(!TextbookMode());
+    FCapitals->SetActive(!IsTextbookSyntax(Syntax()));
     if (FAnalysisWindow)
-        FAnalysisWindow->SetTextbookSyntax(TextbookMode());
+        FAnalysisWindow->SetSyntax(Syntax());
     btnCalculateClick(Sender);
 }
 
-void TfrmMain::CalculateInBackground(const QByteArray& utf8, TGlyphMode glyphs, const QString& text, bool textbook)
+void TfrmMain::CalculateInBackground(const QByteArray& utf8, TGlyphMode glyphs, const QString& text, TInputSyntax syntax)
 {
     auto progress = std::make_shared<TCalculateProgress>();
     auto result = std::make_shared<TCalculateResult>();
     auto failure = std::make_shared<std::string>();
     FProgress = progress;
-    FWorker = QThread::create([utf8, glyphs, progress, result, failure, textbook] {
+    FWorker = QThread::create([utf8, glyphs, progress, result, failure, syntax] {
         try {
             const std::string_view expression(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-            *result = textbook ? TTruthTableBuilder::CalculateTextbook(expression, glyphs, progress.get())
-                               : TTruthTableBuilder::Calculate(expression, glyphs, progress.get());
+            *result = IsTextbookSyntax(syntax) ? TTruthTableBuilder::CalculateTextbook(expression, glyphs, progress.get(),
+                                                                                        TextbookOptionsOf(syntax))
+                                               : TTruthTableBuilder::Calculate(expression, glyphs, progress.get());
         } catch (const std::exception& e) {
             *failure = e.what();
         } catch (...) {
@@ -473,15 +485,16 @@ void TfrmMain::ShowCalculateResult(const TCalculateResult& result, const QString
     }
     btnCopy->setEnabled(true);
     if (FAnalysisWindow)
-        FAnalysisWindow->FollowCalculate(result.Table, text, TextbookMode(), reading);
+        FAnalysisWindow->FollowCalculate(result.Table, text, Syntax(), reading);
 }
 
 void TfrmMain::btnCheckClick(QObject*)
 {
     const QByteArray utf8 = edExpression->text().toUtf8();
-    if (TextbookMode()) {
+    if (IsTextbookSyntax(Syntax())) {
         try {
-            const std::string line = ReadingLine(ParseTextbook(std::string_view(utf8.constData(), utf8.size())));
+            const std::string line = ReadingLine(
+                ParseTextbook(std::string_view(utf8.constData(), utf8.size()), TextbookOptionsOf(Syntax())));
             ShowInformationBox(FromUtf8(line), Caption);
         } catch (const ETextbookError& e) {
             SelectCharacters(e.Position, 0);
@@ -650,14 +663,19 @@ void TfrmMain::btnAnalysisClick(QObject*)
     const bool created = !FAnalysisWindow;
     if (created) {
         FAnalysisWindow = new TAnalysisWindow(this);
-        FAnalysisWindow->SetTextbookSyntax(TextbookMode());
+        FAnalysisWindow->SetSyntax(Syntax());
     }
     // Copy is enabled exactly while the grid's table stands for the text.
     if (FTableModel->Table() && btnCopy->isEnabled()) {
         const TAnalysedFunctionPtr& shown = FAnalysisWindow->Function();
-        if (!shown || shown->Table != FTableModel->Table())
-            FAnalysisWindow->FollowCalculate(FTableModel->Table(), edExpression->text(),
-                                             !FTableModel->Table()->NamedByLetters(), FTableModel->ResultToolTip());
+        if (!shown || shown->Table != FTableModel->Table()) {
+            // Names like x₁ come only from the textbook notation, whatever the switch says now.
+            const TInputSyntax syntax = !FTableModel->Table()->NamedByLetters() && !IsTextbookSyntax(Syntax())
+                                            ? TInputSyntax::Textbook
+                                            : Syntax();
+            FAnalysisWindow->FollowCalculate(FTableModel->Table(), edExpression->text(), syntax,
+                                             FTableModel->ResultToolTip());
+        }
     } else {
         FAnalysisWindow->ShowNoFunction();
     }

@@ -25,6 +25,7 @@ enum class TTableFormat : std::uint8_t;
 struct TCalculateProgress;
 struct TCalculateResult;
 enum class TGlyphMode : std::uint8_t;
+enum class TInputSyntax : std::uint8_t;
 
 class TfrmMain : public QWidget {
 public:
@@ -79,9 +80,10 @@ public:
     QAction* TrueFalseCalculate;
     QAction* OneZeroCalculate;
     // The language of the expression: the program's own (checked at start,
-    // not remembered) or the textbook notation.
+    // not remembered), the textbook notation, or the same with the exam's convention.
     QAction* KestravinSyntax;
     QAction* TextbookSyntax;
+    QAction* ExamSyntax;
     QMenu* CopyMenu;
     QAction* CommaSep;
     QAction* TabSep;
@@ -100,7 +102,7 @@ public:
     void strgTableDrawCell(QObject* Sender, int ACol, int ARow, const QRect& Rect);
     void TrueFalseCalculateClick(QObject* Sender);
     void SyntaxChangeCalculate(QObject* Sender);
-    bool TextbookMode() const;
+    TInputSyntax Syntax() const;
     void SepChangeCopy(QObject* Sender);
     void SaveToFileClick(QObject* Sender);
     void btnAnalysisClick(QObject* Sender);
@@ -131,7 +133,7 @@ private:
     void SelectCharacters(int start, int length);
     void CopyInBackground(const std::shared_ptr<const TTruthTable>& table, TSeparator separator, std::uint64_t size);
     void ShowCalculateResult(const TCalculateResult& result, const QString& text);
-    void CalculateInBackground(const QByteArray& utf8, TGlyphMode glyphs, const QString& text, bool textbook);
+    void CalculateInBackground(const QByteArray& utf8, TGlyphMode glyphs, const QString& text, TInputSyntax syntax);
 
     TTruthTableModel* FTableModel;
     // The Calculate running on its own thread, if any.

@@ -3,7 +3,6 @@
 #include "text/PrintableDocument.h"
 #include "text/Utf8Text.h"
 
-#include "analysis/model/AnalysedFunction.h"
 #include "minimise/SearchControl.h"
 #include "solutions/Report.h"
 #include "solutions/SolutionWriter.h"
@@ -31,61 +30,20 @@
 
 namespace {
 
-// The map's contours come from the minimal forms; past this they are the best found.
-constexpr std::chrono::seconds kMapSearchTime{10};
-
 const char* const kReportTitle = "Отчёт: анализ функции";
 
 // Characters laid out between two looks at Stop.
 constexpr int kLayoutStep = 1000;
 
-TSolution Forms(const TShownForms* shown)
-{
-    TSolution forms;
-    forms.Title = "Формы";
-    if (!shown) {
-        forms.Step("Формы не вычислены").Paragraph(TRich("Откройте вкладку «Формы», чтобы вычислить их."));
-        return forms;
-    }
-    for (const TShownForm& form : *shown) {
-        TSolutionStep& step = forms.Step(Utf8(form.Title));
-        if (!form.Text.isEmpty())
-            step.Paragraph(TRich().Code(Utf8(form.Text)));
-        if (!form.Note.isEmpty())
-            step.Paragraph(TRich(Utf8(form.Note)));
-        if (form.ListCount.isEmpty())
-            continue;
-        step.Paragraph(TRich(Utf8(form.ListCount)));
-        if (!form.ListNote.isEmpty())
-            step.Paragraph(TRich(Utf8(form.ListNote)));
-        for (const QString& line : form.List)
-            step.Paragraph(TRich().Code(Utf8(line)));
-    }
-    return forms;
-}
-
-// In place of the properties and Post's table of a function with don't-cares.
-TSolution DefinedOnlyProperties()
-{
-    TSolution properties;
-    properties.Title = "Свойства функции";
-    properties.Step("Функция определена не полностью")
-        .Paragraph(TRich("Свойства и таблица Поста строятся только для полностью определённой функции, а у этой есть "
-                         "безразличные наборы («–»). Ниже — минимальные формы и карта Карно с их учётом."));
-    return properties;
-}
-
 }  // namespace
 
-std::vector<TSolution> AnalysisReport(const TAnalysedFunction& function, const TShownForms* forms,
-                                      const std::vector<TSolution>* solution)
+std::vector<TSolution> AnalysisReport(const TReportInput& input, const std::vector<TSolution>* solution,
+                                      const TSearchControl& control)
 {
-    const TStepFunction subject{function.Table, Utf8(function.Source), function.DontCare};
-    std::vector<TSolution> report{function.HasDontCares() ? DefinedOnlyProperties() : PropertiesReport(subject),
-                                  Forms(forms)};
-    TSearchControl control;
-    control.Deadline = TSearchControl::TClock::now() + kMapSearchTime;
-    report.push_back(KarnaughReport(subject, control));
+    TReportInput composed = input;
+    // «Решение» is the tab's own working, added below.
+    composed.Topics.emplace();
+    std::vector<TSolution> report = ComposeReport(composed, control);
     if (!solution || solution->empty()) {
         TSolution none;
         none.Title = "Решение";

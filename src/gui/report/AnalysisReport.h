@@ -1,9 +1,9 @@
-// The analysis window's report: the function's properties and Post's table,
-// the forms as «Формы» shows them at that moment, the Karnaugh map and the
-// steps of the topic chosen on «Решение», as one document.
+// The analysis window's report: the core's composition (ComposeReport: the
+// properties, the forms, the Karnaugh map) of the session's data, then the
+// working «Решение» shows, as one document.
 #pragma once
 
-#include "analysis/model/ShownForms.h"
+#include "solutions/Report.h"
 #include "solutions/SolutionDocument.h"
 #include "text/PrintableDocument.h"
 
@@ -17,14 +17,13 @@
 class QPaintDevice;
 class QPrinter;
 class QTextDocument;
-struct TAnalysedFunction;
 
-// The forms' texts are the panels' own; nothing of «Формы» is computed again.
-// forms, solution (the topic's working «Решение» shows): null while the tab
-// has not yet been shown this function (it still shows the previous one's),
-// and the report says so.
-std::vector<TSolution> AnalysisReport(const TAnalysedFunction& function, const TShownForms* forms,
-                                      const std::vector<TSolution>* solution);
+// input: the function and the forms the session's searches found (the rest
+// searched within control: run it off the interface thread). solution: the
+// topic's working «Решение» shows, null while the tab has not yet been shown
+// this function (the report says so).
+std::vector<TSolution> AnalysisReport(const TReportInput& input, const std::vector<TSolution>* solution,
+                                      const TSearchControl& control);
 // HTML, LaTeX: the whole document.
 std::string AnalysisReportText(const std::vector<TSolution>& report, bool latex);
 // Between the GUI thread and a report written off it: Stop ends the writing

@@ -9,7 +9,7 @@
 #include <utility>
 
 TAnalysedFunctionPtr AnalyseTable(std::shared_ptr<const TTruthTable> table, bool isVector, const QString& source,
-                                  bool textbook, std::vector<std::uint64_t> dontCare,
+                                  TInputSyntax syntax, std::vector<std::uint64_t> dontCare,
                                   std::optional<TSystemSummary> system)
 {
     auto function = std::make_shared<TAnalysedFunction>();
@@ -17,7 +17,7 @@ TAnalysedFunctionPtr AnalyseTable(std::shared_ptr<const TTruthTable> table, bool
     function->Table = std::move(table);
     function->IsVector = isVector;
     function->Source = source;
-    function->Textbook = textbook;
+    function->Syntax = syntax;
     function->System = std::move(system);
     for (std::uint64_t w : dontCare)
         if (w) {
@@ -31,7 +31,7 @@ TAnalysedFunctionPtr AnalyseSystem(TSystemSummary system, const QString& source)
 {
     auto function = std::make_shared<TAnalysedFunction>();
     function->Source = source;
-    function->Textbook = true;
+    function->Syntax = TInputSyntax::Textbook;
     function->System = std::move(system);
     return function;
 }
@@ -58,13 +58,4 @@ TSystemRead ReadSystem(const QString& text, bool exam)
         read.System = TSystemSummary{std::max(count.Function.Equations, 1), variables, DecimalOf(count.Solutions),
                                      ReadingLine(count.Function)};
     return read;
-}
-
-TMinimalForm MinimalForm(const TAnalysedFunction& function, bool dnf, const TSearchControl& control)
-{
-    const TTruthTable& table = *function.Table;
-    if (!function.HasDontCares())
-        return dnf ? MinimalDnf(table, control) : MinimalCnf(table, control);
-    return dnf ? MinimalDnf(table.ResultWords(), function.DontCare, table.VariableCount(), control)
-               : MinimalCnf(table.ResultWords(), function.DontCare, table.VariableCount(), control);
 }

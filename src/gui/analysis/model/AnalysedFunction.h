@@ -2,7 +2,9 @@
 // the properties every tab reads, computed once.
 #pragma once
 
+#include "analysis/FunctionInput.h"
 #include "analysis/FunctionProperties.h"
+#include "analysis/PartialFunction.h"
 
 #include <QString>
 
@@ -12,9 +14,7 @@
 #include <string>
 #include <vector>
 
-class TSearchControl;
 class TTruthTable;
-struct TMinimalForm;
 
 // A system of equations read in the textbook notation, and the core's count of its solutions.
 struct TSystemSummary {
@@ -31,8 +31,8 @@ struct TAnalysedFunction {
     bool IsVector = false;
     // As the user wrote it: the expression, or the vector's digits.
     QString Source;
-    // Source is in the textbook notation, not in the program's language.
-    bool Textbook = false;
+    // The language Source is written in.
+    TInputSyntax Syntax = TInputSyntax::Kestravin;
     TFunctionProperties Properties;
     // The undefined rows (безразличные наборы) of a vector with - or * or of a
     // textbook list with d(…), a bit per row as the table's words (where the
@@ -42,13 +42,15 @@ struct TAnalysedFunction {
     bool HasDontCares() const { return !DontCare.empty(); }
     // A system (or a formula past 26 variables): the count the core made of it.
     std::optional<TSystemSummary> System;
+    // The table and its don't-cares, as the core's searches take them.
+    TPartialFunction Partial() const { return {Table, DontCare}; }
 };
 
 using TAnalysedFunctionPtr = std::shared_ptr<const TAnalysedFunction>;
 
 // dontCare: as TAnalysedFunction::DontCare (kept only when a bit is set).
 TAnalysedFunctionPtr AnalyseTable(std::shared_ptr<const TTruthTable> table, bool isVector, const QString& source,
-                                  bool textbook, std::vector<std::uint64_t> dontCare = {},
+                                  TInputSyntax syntax, std::vector<std::uint64_t> dontCare = {},
                                   std::optional<TSystemSummary> system = std::nullopt);
 
 // A system past 26 variables: no table, the count alone; source as typed.
@@ -66,6 +68,3 @@ struct TSystemRead {
 };
 TSystemRead ReadSystem(const QString& text, bool exam = false);
 
-// The minimal DNF (dnf) or CNF of function, with its don't-cares where it has
-// any: the one dispatch every reader of a minimal form goes through.
-TMinimalForm MinimalForm(const TAnalysedFunction& function, bool dnf, const TSearchControl& control);

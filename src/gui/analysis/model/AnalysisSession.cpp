@@ -2,14 +2,9 @@
 
 #include "analysis/model/FormSearches.h"
 #include "text/Utf8Text.h"
-#include "analysis/TableExtension.h"
-#include "engine/BitwiseParser.h"
-#include "engine/EngineText.h"
-#include "engine/TextbookParser.h"
+#include "analysis/FormulaColumns.h"
 #include "table/SubformulaColumns.h"
-#include "table/TruthTable.h"
 
-#include <optional>
 #include <utility>
 
 TAnalysisSession::TAnalysisSession(QObject* parent) : QObject(parent), FSearches(new TFormSearches(this)) {}
@@ -32,12 +27,12 @@ void TAnalysisSession::ClearFunction()
     emit FunctionChanged();
 }
 
-void TAnalysisSession::SetTextbook(bool textbook)
+void TAnalysisSession::SetSyntax(TInputSyntax syntax)
 {
-    if (FTextbook == textbook)
+    if (FSyntax == syntax)
         return;
-    FTextbook = textbook;
-    emit SyntaxChanged(textbook);
+    FSyntax = syntax;
+    emit SyntaxChanged(syntax);
 }
 
 void TAnalysisSession::SetCopyNotation(TNotation notation)
@@ -60,44 +55,5 @@ std::shared_ptr<const TSubformulaColumns> TAnalysisSession::SubformulaColumns() 
 {
     if (!FFunction || FFunction->IsVector)
         return nullptr;
-    const std::string text = Utf8(FFunction->Source);
-    const std::string letters = FFunction->Table->VariableLetters();
-    // The text passed Calculate's checks; its code again, now with the spans
-    // (the textbook notation's code always has them).
-    if (FFunction->Textbook) {
-        TTextbookFunction function = ParseTextbook(text);
-        if (function.Kind != TTextbookKind::Formula)
-            return nullptr;
-        return std::make_shared<const TSubformulaColumns>(function.Program, text, letters);
-    }
-    const TBitwiseProgram program = TBitwiseParser().Compile(ToEngineBytes(text), true);
-    return std::make_shared<const TSubformulaColumns>(program, text, letters);
-}
-
-namespace {
-
-// Widened only where a letter is missing, so a table over the same letters is not copied.
-TEquivalence CompareOver(const TTruthTable& first, const TTruthTable& second, const std::string& letters)
-{
-    const auto over = [&](const TTruthTable& table, std::optional<TTruthTable>& widened) -> const TTruthTable& {
-        if (table.VariableLetters() == letters)
-            return table;
-        return widened.emplace(ExtendTable(table, letters));
-    };
-    std::optional<TTruthTable> a, b;
-    return CompareFunctions(over(first, a), over(second, b));
-}
-
-}  // namespace
-
-TComparison TAnalysisSession::CompareWith(const TTruthTable& second) const
-{
-    const TTruthTable& first = *FFunction->Table;
-    const TCommonVariables common = CommonVariables(first, second);
-    TComparison comparison;
-    comparison.Names = common.Names;
-    comparison.Result = common.ByLetters
-                            ? CompareOver(first, second, common.Letters)
-                            : CompareFunctions(OverCommonVariables(first, common), OverCommonVariables(second, common));
-    return comparison;
+    return FormulaColumns(Utf8(FFunction->Source), FFunction->Syntax, *FFunction->Table);
 }

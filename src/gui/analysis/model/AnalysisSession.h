@@ -6,7 +6,7 @@
 #pragma once
 
 #include "analysis/model/AnalysedFunction.h"
-#include "analysis/Equivalence.h"
+#include "analysis/FunctionInput.h"
 #include "analysis/Notation.h"
 
 #include <QObject>
@@ -18,12 +18,6 @@
 class TFormSearches;
 class TSubformulaColumns;
 class TTruthTable;
-
-// f beside a second function over the variables of both.
-struct TComparison {
-    std::vector<std::string> Names;  // the common variables, in the table's order
-    TEquivalence Result;
-};
 
 class TAnalysisSession : public QObject {
     Q_OBJECT
@@ -37,10 +31,12 @@ public:
     void SetFunction(TAnalysedFunctionPtr function);
     void ClearFunction();
 
-    // The language every input field of the window reads: the textbook
-    // notation or the program's.
-    bool Textbook() const { return FTextbook; }
-    void SetTextbook(bool textbook);
+    // The language every input field of the window reads: the program's,
+    // the textbook notation, or the same with the exam's convention.
+    TInputSyntax Syntax() const { return FSyntax; }
+    void SetSyntax(TInputSyntax syntax);
+    // Either convention of the textbook notation.
+    bool Textbook() const { return IsTextbookSyntax(FSyntax); }
 
     TNotation CopyNotation() const { return FCopyNotation; }
     void SetCopyNotation(TNotation notation);
@@ -57,20 +53,17 @@ public:
     // syntax it was written in; null for a function given by its values
     // (a vector, a list). Raises ESubformulaLimit past the table's limits.
     std::shared_ptr<const TSubformulaColumns> SubformulaColumns() const;
-    // f against second, by variable name (the textbook notation's x₁ is the
-    // program's x1): a variable missing from one is fictitious there.
-    TComparison CompareWith(const TTruthTable& second) const;
 
 signals:
     void FunctionChanged();
-    void SyntaxChanged(bool textbook);
+    void SyntaxChanged(TInputSyntax syntax);
     void CopyNotationChanged(TNotation notation);
     void StaleChanged(bool stale);
 
 private:
     TAnalysedFunctionPtr FFunction;
     TFormSearches* FSearches;
-    bool FTextbook = false;
+    TInputSyntax FSyntax = TInputSyntax::Kestravin;
     TNotation FCopyNotation = TNotation::Kestravin;
     bool FStale = false;
 };

@@ -1,32 +1,11 @@
 #include "analysis/model/FormSearches.h"
 
 #include "jobs/BackgroundJob.h"
-#include "minimise/CubeRows.h"
-#include "minimise/PrimeImplicants.h"
+#include "minimise/AbbreviatedDnf.h"
+#include "minimise/Minimizer.h"
 #include "table/TruthTable.h"
 
 namespace {
-
-// The primes counted: of f, or of f ∨ d those holding a defined true row (as
-// WriteAbbreviatedDnf writes them).
-void CountPrimes(const TTruthTable& table, const std::vector<std::uint64_t>& dontCare,
-                 const std::function<bool(const TCube&)>& visit, const TSearchControl& control)
-{
-    if (dontCare.empty()) {
-        ForEachPrime(table.ResultWords(), table.VariableCount(), -1, visit, &control);
-        return;
-    }
-    const int n = table.VariableCount();
-    const std::vector<std::uint64_t>& words = table.ResultWords();
-    const std::uint64_t used = n >= 6 ? ~std::uint64_t{0} : (std::uint64_t{1} << (1u << n)) - 1;
-    std::vector<std::uint64_t> upper(words.size()), outside(words.size());
-    for (std::size_t w = 0; w < words.size(); ++w) {
-        upper[w] = (words[w] | dontCare[w]) & used;
-        outside[w] = ~(words[w] & ~dontCare[w]) & used;
-    }
-    ForEachPrime(upper, n, -1, [&](const TCube& prime) { return CubeInside(outside, n, prime) || visit(prime); },
-                 &control);
-}
 
 TSearchOutcome Search(int stage, const TAnalysedFunction& function, TSearchState& state)
 {
@@ -42,7 +21,7 @@ TSearchOutcome Search(int stage, const TAnalysedFunction& function, TSearchState
     try {
         if (stage == TFormSearches::stPrimes) {
             std::uint64_t count = 0;
-            CountPrimes(*function.Table, function.DontCare, [&](const TCube&) {
+            ForEachAbbreviatedTerm(function.Partial(), [&](const TCube&) {
                 if (++count % 4096 == 0) {
                     control.CheckCancel();
                     if (control.Expired()) {
@@ -53,10 +32,11 @@ TSearchOutcome Search(int stage, const TAnalysedFunction& function, TSearchState
                     control.Report({TSearchPhase::Primes, count, -1, -1});
                 }
                 return true;
-            }, control);
+            }, &control);
             outcome.Primes = count;
         } else {
-            outcome.Form = MinimalForm(function, stage == TFormSearches::stMdnf, control);
+            outcome.Form =
+                MinimalForm(stage == TFormSearches::stMdnf ? TFormKind::Dnf : TFormKind::Cnf, function.Partial(), control);
             // A search that answers a Cancel with its best form so far.
             outcome.CancelledWithForm = state.StopStage.load() && !outcome.Form.Proven;
         }

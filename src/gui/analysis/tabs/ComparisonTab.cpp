@@ -4,6 +4,7 @@
 #include "widgets/FieldEdit.h"
 #include "analysis/tabs/FunctionField.h"
 #include "text/TextbookText.h"
+#include "analysis/Equivalence.h"
 #include "table/TruthTable.h"
 
 #include <QHBoxLayout>
@@ -55,7 +56,7 @@ void TComparisonTab::ShowFunction(const TAnalysedFunctionPtr& function)
         return;
     // g is kept from before: compared again without a box, which the user did
     // not ask for, and read in the language the field is read in.
-    const TFieldFunction read = ReadFunction(text, Session().Textbook());
+    const TFieldFunction read = ReadFunction(text, Session().Syntax());
     if (read.Table)
         ShowComparison(read.Table);
     else
@@ -68,7 +69,7 @@ void TComparisonTab::Compare()
         return;
     // A comparison that fails leaves no earlier result behind.
     Result->clear();
-    const TTablePtr second = ReadFunctionField(edSecond, Session().Textbook());
+    const TTablePtr second = ReadFunctionField(edSecond, Session().Syntax());
     if (second)
         ShowComparison(second);
 }
@@ -76,12 +77,12 @@ void TComparisonTab::Compare()
 void TComparisonTab::ShowComparison(const std::shared_ptr<const TTruthTable>& second)
 {
     // By name, so that the textbook notation's x₁ of one is the other's x1.
-    const TComparison comparison = Session().CompareWith(*second);
+    const TCommonComparison comparison = CompareOverCommonVariables(*FFunction->Table, *second);
     const TEquivalence& e = comparison.Result;
-    const int n = static_cast<int>(comparison.Names.size());
+    const int n = static_cast<int>(comparison.Variables.Names.size());
 
     QStringList names;
-    for (const std::string& name : comparison.Names)
+    for (const std::string& name : comparison.Variables.Names)
         names << FromUtf8(name);
     QString html = QStringLiteral("<p>Сравнение над переменными %1; наборов: %2 = %3.</p>")
                        .arg(names.join(QStringLiteral(", ")), PowerOfTwo(n))

@@ -88,7 +88,7 @@ void TCompletenessTab::AddFunction()
 {
     if (edFunction->text().isEmpty())
         return;
-    const std::shared_ptr<const TTruthTable> table = ReadFunctionField(edFunction, Session().Textbook());
+    const std::shared_ptr<const TTruthTable> table = ReadFunctionField(edFunction, Session().Syntax());
     if (!table)
         return;
     FAdded.push_back({edFunction->text(), PostMembership(*table, TZhegalkinPolynomial(*table))});

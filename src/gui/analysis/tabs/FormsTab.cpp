@@ -19,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStandardItemModel>
-#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -62,15 +61,6 @@ TFormPanel::TWriter TermsWriter(TFormKind kind, std::vector<TCube> terms, std::v
             writer.Term(term);
         writer.Finish();
     };
-}
-
-void WritePrimes(const TTruthTable& table, const std::vector<std::uint64_t>& dontCare, TNotation notation,
-                 TByteSink& sink, const TSearchControl& control)
-{
-    if (dontCare.empty())
-        WriteAbbreviatedDnf(table, notation, sink, &control);
-    else
-        WriteAbbreviatedDnf(table, dontCare, notation, sink, &control);
 }
 
 }  // namespace
@@ -162,30 +152,6 @@ void TFormsTab::StopFormLists(const QString& note)
 {
     for (TFormList* list : {MdnfList, McnfList})
         list->SetUnavailable(note);
-}
-
-TShownForms TFormsTab::Shown() const
-{
-    TShownForms shown;
-    for (const TFormPanel* panel : {Pdnf, Pcnf, Anf, Primes, Mdnf, Mcnf}) {
-        TShownForm form;
-        form.Title = QTextDocumentFragment::fromHtml(panel->lblTitle->text()).toPlainText();
-        form.Text = panel->Text->toPlainText();
-        form.Note = panel->lblNote->text();
-        if (form.Title.isEmpty() && form.Text.isEmpty() && form.Note.isEmpty())
-            continue;
-        const TFormList* list = panel == Mdnf ? MdnfList : panel == Mcnf ? McnfList : nullptr;
-        if (list && !list->lblCount->text().isEmpty()) {
-            form.ListCount = list->lblCount->text();
-            if (list->lblNote->isVisibleTo(list))
-                form.ListNote = list->lblNote->text();
-            const QString forms = list->Text->toPlainText();
-            if (!forms.isEmpty())
-                form.List = forms.split(QLatin1Char('\n'));
-        }
-        shown.push_back(std::move(form));
-    }
-    return shown;
 }
 
 TNotation TFormsTab::Notation() const { return Session().CopyNotation(); }
@@ -281,7 +247,6 @@ void TFormsTab::ShowOutcome(int stage)
     const TSearchOutcome& outcome = searches.Outcome(stage);
     TFormPanel* panel = stage == stMdnf ? Mdnf : stage == stMcnf ? Mcnf : Primes;
     const std::shared_ptr<const TTruthTable> table = FFunction->Table;
-    const std::vector<std::uint64_t>& dontCare = FFunction->DontCare;
 
     if (!outcome.Error.isEmpty()) {
         panel->SetUnavailable(QStringLiteral("поиск не удался: %1").arg(outcome.Error));
@@ -292,9 +257,9 @@ void TFormsTab::ShowOutcome(int stage)
     } else if (stage == stPrimes) {
         const std::shared_ptr<TSearchState> search = Session().Searches().State();
         panel->SetForm(
-            [table, search, dontCare](TNotation notation, TByteSink& sink) {
+            [function = FFunction->Partial(), search](TNotation notation, TByteSink& sink) {
                 const TStopControl control(search->Stop);
-                WritePrimes(*table, dontCare, notation, sink, control);
+                WriteAbbreviatedDnf(function, notation, sink, &control);
             },
             outcome.Primes,
             outcome.AllPrimes         ? QString()

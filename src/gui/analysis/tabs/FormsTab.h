@@ -5,7 +5,6 @@
 
 #include "analysis/tabs/AnalysisTab.h"
 #include "analysis/model/FormSearches.h"
-#include "analysis/model/ShownForms.h"
 #include "analysis/Notation.h"
 
 #include <memory>
@@ -27,8 +26,6 @@ public:
     bool TakesDontCares() const override { return true; }
 
     TNotation Notation() const;
-    // What the panels show now, for the report.
-    TShownForms Shown() const;
     // Tells the running search and any writer of the primes to stop; the
     // panels keep what they show until the next ShowFunction.
     void StopSearches();

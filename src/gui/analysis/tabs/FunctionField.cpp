@@ -7,7 +7,6 @@
 #include "table/TruthTable.h"
 #include "analysis/ValueVector.h"
 #include "engine/TextbookParser.h"
-#include "table/TruthTableBuilder.h"
 
 #include "widgets/ExpressionEdit.h"
 
@@ -28,13 +27,14 @@ bool ReadDontCareVector(const std::string& digits, const std::vector<std::string
 
 }  // namespace
 
-TFieldFunction ReadFunction(const QString& text, bool textbook, bool dontCares)
+TFieldFunction ReadFunction(const QString& text, TInputSyntax syntax, bool dontCares)
 {
-    if (textbook && dontCares) {
+    const QByteArray utf8 = text.toUtf8();
+    const std::string_view input(utf8.constData(), std::size_t(utf8.size()));
+    if (dontCares && IsTextbookSyntax(syntax)) {
         // A list with d(…) or a vector with -: parsed here, the rest as below.
-        const QByteArray utf8 = text.toUtf8();
         try {
-            const TTextbookFunction function = ParseTextbook(std::string_view(utf8.constData(), utf8.size()));
+            const TTextbookFunction function = ParseTextbook(input, TextbookOptionsOf(syntax));
             if (!function.DontCares.empty()) {
                 TFieldFunction result;
                 if (!ReadDontCareVector(TextbookDigits(function), &function.Variables, result))
@@ -45,56 +45,37 @@ TFieldFunction ReadFunction(const QString& text, bool textbook, bool dontCares)
             // reported with its caret below
         }
     }
-    if (textbook) {
-        const QByteArray utf8 = text.toUtf8();
-        const TCalculateResult calculated =
-            TTruthTableBuilder::CalculateTextbook(std::string_view(utf8.constData(), utf8.size()), TGlyphMode::Digits);
-        TFieldFunction result;
-        result.IsVector = calculated.Reading.empty();
-        if (calculated.End == TCalculateResult::ceTable) {
-            result.Table = calculated.Table;
-            if (!calculated.Reading.empty())
-                result.Reading = QString::fromUtf8(ReadingPrefix) + QString::fromUtf8(calculated.Reading.data(),
-                                                                   static_cast<qsizetype>(calculated.Reading.size()));
+    if (dontCares && !IsTextbookSyntax(syntax)) {
+        QString digits = text;
+        digits.remove(QLatin1Char(' ')).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+        const QByteArray vector = digits.toLatin1();
+        if (IsDontCareVector(std::string_view(vector.constData(), std::size_t(vector.size())))) {
+            TFieldFunction result;
+            if (!ReadDontCareVector(vector.toStdString(), nullptr, result))
+                result.SelStart = static_cast<int>(text.size());
             return result;
         }
-        result.Message = QString::fromUtf8(calculated.Message.data(), static_cast<qsizetype>(calculated.Message.size()));
-        result.SelStart = static_cast<int>(CharactersToUnits(text, calculated.SelStart));
-        return result;
     }
-    QString digits = text;
-    digits.remove(QLatin1Char(' ')).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
-    const QByteArray vector = digits.toLatin1();
-    if (dontCares && IsDontCareVector(std::string_view(vector.constData(), std::size_t(vector.size())))) {
-        TFieldFunction result;
-        if (!ReadDontCareVector(vector.toStdString(), nullptr, result))
-            result.SelStart = static_cast<int>(text.size());
-        return result;
-    }
-    const bool isVector = !digits.isEmpty() && IsValueVector(std::string_view(vector.constData(), vector.size()));
-    const QByteArray utf8 = isVector ? vector : text.toUtf8();
-
-    const TFunctionInput input = LoadFunction(std::string_view(utf8.constData(), utf8.size()), TGlyphMode::Digits);
+    std::string reading;
+    const TFunctionInput read = LoadFunction(input, syntax, TGlyphMode::Digits, &reading);
     TFieldFunction result;
-    result.IsVector = input.IsVector;
-    if (input.Accepted) {
-        result.Table = input.Table;
+    result.IsVector = read.IsVector;
+    if (read.Accepted) {
+        result.Table = read.Table;
+        if (!reading.empty())
+            result.Reading = FromUtf8(ReadingPrefix + reading);
         return result;
     }
-    result.Message = QString::fromUtf8(input.Message.data(), static_cast<qsizetype>(input.Message.size()));
-    if (isVector) {
-        result.SelStart = static_cast<int>(text.size());
-        return result;
-    }
-    result.SelStart = static_cast<int>(CharactersToUnits(text, input.SelStart));
-    result.SelLength = static_cast<int>(CharactersToUnits(text, input.SelStart + input.SelLength)) - result.SelStart;
+    result.Message = FromUtf8(read.Message);
+    result.SelStart = static_cast<int>(CharactersToUnits(text, read.SelStart));
+    result.SelLength = static_cast<int>(CharactersToUnits(text, read.SelStart + read.SelLength)) - result.SelStart;
     return result;
 }
 
-std::shared_ptr<const TTruthTable> ReadFunctionField(TExpressionEdit* field, bool textbook, bool* isVector,
+std::shared_ptr<const TTruthTable> ReadFunctionField(TExpressionEdit* field, TInputSyntax syntax, bool* isVector,
                                                      QString* reading, std::vector<std::uint64_t>* dontCare)
 {
-    const TFieldFunction read = ReadFunction(field->text(), textbook, dontCare != nullptr);
+    const TFieldFunction read = ReadFunction(field->text(), syntax, dontCare != nullptr);
     if (dontCare)
         *dontCare = read.DontCare;
     if (isVector)

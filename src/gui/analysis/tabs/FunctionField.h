@@ -4,6 +4,7 @@
 #pragma once
 
 #include "widgets/MessageBoxes.h"
+#include "analysis/FunctionInput.h"
 
 #include <QString>
 
@@ -25,10 +26,10 @@ struct TFieldFunction {
     std::vector<std::uint64_t> DontCare;
 };
 
-// textbook: in the textbook notation (a formula, a list or a vector).
+// syntax: the language of text (in the textbook notation a formula, a list or a vector).
 // dontCares: a vector with - or * and a textbook list with d(…) are taken
 // (elsewhere refused as before).
-TFieldFunction ReadFunction(const QString& text, bool textbook = false, bool dontCares = false);
+TFieldFunction ReadFunction(const QString& text, TInputSyntax syntax = TInputSyntax::Kestravin, bool dontCares = false);
 
 // A rejected input's box, and the caret (length 0) or the selection in field
 // (a TExpressionEdit or a QLineEdit), as Calculate puts them: a rejected
@@ -47,11 +48,10 @@ void ShowFieldFault(TField* field, const QString& message, int start, int length
     }
 }
 
-// Reads the field's function, in the textbook notation or the program's
-// language; on a rejection shows Calculate's error box and puts the caret (or
+// Reads the field's function in syntax; on a rejection shows Calculate's error box and puts the caret (or
 // the selection) where Calculate puts it, and returns null. reading: a
 // textbook formula's «Прочитано как: …».
 // dontCare: where the field takes a function with don't-cares, their rows.
-std::shared_ptr<const TTruthTable> ReadFunctionField(TExpressionEdit* field, bool textbook, bool* isVector = nullptr,
+std::shared_ptr<const TTruthTable> ReadFunctionField(TExpressionEdit* field, TInputSyntax syntax, bool* isVector = nullptr,
                                                      QString* reading = nullptr,
                                                      std::vector<std::uint64_t>* dontCare = nullptr);

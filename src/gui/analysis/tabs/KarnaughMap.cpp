@@ -1,6 +1,7 @@
 #include "analysis/tabs/KarnaughMap.h"
 
 #include "text/TextbookText.h"
+#include "analysis/BitPatterns.h"
 #include "table/TruthTable.h"
 
 #include <QImage>
@@ -30,7 +31,7 @@ const QColor GroupColours[] = {
     QColor(150, 0, 150), QColor(0, 140, 150), QColor(120, 80, 20),  QColor(230, 0, 120),
 };
 
-int Gray(int i) { return i ^ (i >> 1); }
+using BitPatterns::Gray;
 
 QString Code(int value, int bits)
 {

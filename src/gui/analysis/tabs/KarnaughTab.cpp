@@ -80,7 +80,7 @@ void TKarnaughTab::Redraw()
     // Six variables minimise in well under a millisecond: on the spot.
     const bool clauses = rbCnf->isChecked();
     const TTruthTable& table = *FFunction->Table;
-    const TMinimalForm form = MinimalForm(*FFunction, !clauses, TSearchControl());
+    const TMinimalForm form = MinimalForm(clauses ? TFormKind::Cnf : TFormKind::Dnf, FFunction->Partial(), TSearchControl());
     const TFormKind kind = clauses ? TFormKind::Cnf : TFormKind::Dnf;
     std::string text;
     TStringSink sink(text);

@@ -107,7 +107,7 @@ QString DualHtml(const TAnalysedFunction& function)
     // Its table only where it is shown: a copy of 8 MiB at 26 variables.
     std::optional<TTruthTable> dual;
     // A vector has no formula to dualise, nor has a textbook formula one of the program's language.
-    const bool byTable = function.IsVector || function.Textbook;
+    const bool byTable = function.IsVector || IsTextbookSyntax(function.Syntax);
     if (n <= kVectorVariables || byTable)
         dual.emplace(DualTable(table));
     if (n <= kVectorVariables)

@@ -90,7 +90,7 @@ void TRowSetTab::ShowFunction(const TAnalysedFunctionPtr& function)
     if (!text.isEmpty()) {
         // A filter kept from the previous function is applied only where it
         // still fits; else it goes, with a word, and never with a box unasked.
-        const TFieldFunction read = ReadFunction(text, Session().Textbook());
+        const TFieldFunction read = ReadFunction(text, Session().Syntax());
         const bool byLetters = read.Table && function->Table->NamedByLetters() && read.Table->NamedByLetters();
         const qsizetype foreign = byLetters ? ForeignLetter(text, function->Table->VariableLetters()) : -1;
         const bool fits = read.Table && foreign < 0 && FitsFunction(*read.Table);
@@ -120,7 +120,7 @@ void TRowSetTab::ApplyFilter()
     // A filter that fails leaves no earlier filter's rows behind.
     FFilter.reset();
     Refill();
-    const std::shared_ptr<const TTruthTable> filter = ReadFunctionField(edFilter, Session().Textbook());
+    const std::shared_ptr<const TTruthTable> filter = ReadFunctionField(edFilter, Session().Syntax());
     if (!filter)
         return;
     if (!FitsFunction(*filter)) {

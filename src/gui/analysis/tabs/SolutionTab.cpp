@@ -56,7 +56,7 @@ TSolutionTopic TopicAt(int index) { return static_cast<TSolutionTopic>(index); }
 // The language the function's own text was written in.
 TInputSyntax SourceSyntax(const TAnalysedFunction& function)
 {
-    return function.Textbook ? TInputSyntax::Textbook : TInputSyntax::Kestravin;
+    return function.Syntax;
 }
 
 // The working of the chosen topic, run off the interface thread.
@@ -91,11 +91,11 @@ TSolutionTab::TSolutionTab(TAnalysisSession& session, QWidget* parent) : TAnalys
     edOthers->setObjectName(QStringLiteral("edSolutionOthers"));
     edOthers->setMaxLength(std::numeric_limits<int>::max());
     // Capitals in the program's language only, as every field of the window.
-    const auto capitals = [this](bool textbook) {
-        edOthers->setValidator(textbook ? nullptr : FCapitals);
+    const auto capitals = [this](TInputSyntax syntax) {
+        edOthers->setValidator(IsTextbookSyntax(syntax) ? nullptr : FCapitals);
     };
     FCapitals = new TUpperCaseValidator(edOthers);
-    capitals(Session().Textbook());
+    capitals(Session().Syntax());
     connect(&Session(), &TAnalysisSession::SyntaxChanged, this, capitals);
     lblOthers->setBuddy(edOthers);
     btnSolve = new QPushButton(QStringLiteral("Решить"), this);
@@ -191,8 +191,7 @@ bool TSolutionTab::ReadSecondFormula(bool asked, TLawInput& read)
         edOthers->setFocus();
         return false;
     }
-    read = ReadLawFunction(text.toStdString(), Session().Textbook() ? TInputSyntax::Textbook
-                                                                             : TInputSyntax::Kestravin);
+    read = ReadLawFunction(text.toStdString(), Session().Syntax());
     if (read.Accepted)
         return true;
     const QString message = FromUtf8(read.Message);
@@ -234,7 +233,7 @@ void TSolutionTab::WorkLaws(bool asked)
 
 void TSolutionTab::WorkSystem()
 {
-    if (FFunction->IsVector || !FFunction->Textbook) {
+    if (FFunction->IsVector || !IsTextbookSyntax(FFunction->Syntax)) {
         ShowRefusal(QStringLiteral("Число решений по шагам строится для системы уравнений или формулы в учебной "
                                    "записи: выберите учебную запись и введите систему в поле окна."));
         return;
@@ -305,7 +304,7 @@ void TSolutionTab::Work(bool asked)
             offset += static_cast<int>(part.size()) + 1;
             if (part.trimmed().isEmpty())
                 continue;
-            const TFieldFunction read = ReadFunction(part, Session().Textbook());
+            const TFieldFunction read = ReadFunction(part, Session().Syntax());
             if (!read.Table && !asked) {
                 // Kept from before and read again for a new function or topic: a word, not a box nobody asked for.
                 ++FGeneration;

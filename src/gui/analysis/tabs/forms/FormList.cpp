@@ -5,6 +5,7 @@
 #include "text/TextbookText.h"
 #include "analysis/PerfectForms.h"
 #include "analysis/RussianNumber.h"
+#include "analysis/PartialFunction.h"
 #include "minimise/CoverEnumerator.h"
 #include "table/ByteSink.h"
 #include "table/TruthTable.h"
@@ -293,15 +294,8 @@ void TFormList::Run()
             };
             const TCoverKind coverKind = minimal ? TCoverKind::Minimal : TCoverKind::Irredundant;
             try {
-                const int n = table->VariableCount();
-                const std::vector<std::uint64_t>& words = table->ResultWords();
-                if (dontCare.empty())
-                    outcome.List = kind == TFormKind::Dnf ? ListDnfs(words, n, coverKind, MaxForms, control, &minimum)
-                                                          : ListCnfs(words, n, coverKind, MaxForms, control, &minimum);
-                else
-                    outcome.List = kind == TFormKind::Dnf
-                                       ? ListDnfs(words, dontCare, n, coverKind, MaxForms, control, &minimum)
-                                       : ListCnfs(words, dontCare, n, coverKind, MaxForms, control, &minimum);
+                outcome.List =
+                    ListForms(kind, TPartialFunction{table, dontCare}, coverKind, MaxForms, control, &minimum);
                 outcome.Stopped = state->Stop.load();
                 outcome.Seconds =
                     std::chrono::duration<double>(TSearchControl::TClock::now() - state->Started).count();
