@@ -33,7 +33,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include "jobs/BackgroundJob.h"
+#include "jobs/Job.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "analysis/model/FormSearches.h"
 
-#include "jobs/BackgroundJob.h"
+#include "jobs/Job.h"
 #include "minimise/CubeRows.h"
 #include "minimise/PrimeImplicants.h"
 #include "table/TruthTable.h"

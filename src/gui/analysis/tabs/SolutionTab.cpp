@@ -5,7 +5,7 @@
 #include "text/Utf8Text.h"
 
 #include "text/PrintableDocument.h"
-#include "jobs/BackgroundJob.h"
+#include "jobs/Job.h"
 #include "analysis/tabs/FunctionField.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/UpperCaseValidator.h"
