@@ -250,7 +250,7 @@ void TAnalysisWindow::ShowHelp()
         return;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* help = qobject_cast<THelpTopicsForm*>(window))
-            help->brDocument->scrollToAnchor(QStringLiteral("analysis"));
+            help->ShowTopic(QStringLiteral("analysis"));
 }
 
 void TAnalysisWindow::closeEvent(QCloseEvent* event)
