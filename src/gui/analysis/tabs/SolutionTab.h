@@ -58,6 +58,7 @@ private:
     // asked: by the user (Enter, the button), so a field that does not read gets its box and caret.
     void Work(bool asked);
     void ShowDefinedOnlyTopic();
+    void ShowDocument();
     void SetButtons(bool ready);
 
     TAnalysedFunctionPtr FFunction;
