@@ -724,6 +724,20 @@ private slots:
         QTest::newRow("Cyrillic у") << "x ∧ у" << "кириллическая; в формуле нужна латинская «y»" << 4;
     }
 
+    void textbookListIsHeadedAsCopyWritesIt()
+    {
+        W->TextbookSyntax->trigger();
+        Type(QStringLiteral("Σm(1, 2)"));
+        QTest::mouseClick(W->btnCalculate, Qt::LeftButton, {}, QPoint(5, 11));
+        QTRY_VERIFY(W->btnCopy->isEnabled());
+        QTest::mouseClick(W->btnCopy, Qt::LeftButton);
+        const QStringList copied = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        QVERIFY2(copied.first().endsWith(QStringLiteral("\tf")), qPrintable(copied.first()));
+        const QStringList shown = GridRows(W->strgTable);
+        QVERIFY2(shown.first().endsWith(QStringLiteral("f")) && !shown.first().contains(QStringLiteral("Σ")),
+                 qPrintable(shown.first()));
+    }
+
     void textbookCheck()
     {
         QFETCH(QString, typed);

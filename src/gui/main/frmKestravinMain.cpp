@@ -411,7 +411,11 @@ void TfrmMain::ShowCalculateResult(const TCalculateResult& result, const QString
     // result column is widened to its header.
     const int resultColumn = result.Table->ColumnCount() - 1;
     int headerWidth = 0;
-    const QString header = ResultHeader(text, strgTable->fontMetrics(), MaxHeaderWidth, headerWidth);
+    // The table's own header, which Copy and Save write: the text as typed, or
+    // «f» for a textbook list or vector (Σ(1, 3) is not a formula of its column).
+    const bool list = TextbookMode() && result.Table->Expression() != text.toStdString();
+    const QString header = ResultHeader(list ? FromUtf8(result.Table->Expression()) : text, strgTable->fontMetrics(),
+                                        MaxHeaderWidth, headerWidth);
     const QString reading = result.Reading.empty() ? QString() : FromUtf8(ReadingPrefix + result.Reading);
     FTableModel->SetTable(result.Table, header, reading);
     strgTable->SetColWidths(resultColumn, headerWidth + TStringGrid::GridLineWidth + 12);
