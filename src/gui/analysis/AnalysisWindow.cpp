@@ -115,6 +115,8 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     edVector = new TFieldEdit(this);
     edVector->setObjectName(QStringLiteral("edVector"));
     edVector->setPlaceholderText(QStringLiteral("например, (0110 1001)"));
+    // At the window's minimum size the field still holds a vector of 16 values and its gaps.
+    edVector->setMinimumWidth(edVector->fontMetrics().horizontalAdvance(QStringLiteral("(0110 1001 0110 1001)")) + 16);
     vectorLabel->setBuddy(edVector);
     btnAnalyse = new QPushButton(QStringLiteral("Анализировать"), this);
     btnAnalyse->setObjectName(QStringLiteral("btnAnalyse"));
