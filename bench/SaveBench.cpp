@@ -8,7 +8,9 @@
 #include "main/frmKestravinMain.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QToolButton>
 
@@ -57,8 +59,11 @@ void BM_Save26(benchmark::State& state)
             }
         });
         state.ResumeTiming();
-        const bool saved = window.SaveTable(path, TTableFormat::Tsv);
+        window.SaveTable(path, TTableFormat::Tsv);
+        while (window.Saving())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         state.PauseTiming();
+        const bool saved = QFile::exists(path);
         done.store(true);
         sampler.join();
         if (!saved)

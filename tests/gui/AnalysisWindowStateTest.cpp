@@ -330,9 +330,14 @@ private slots:
         TAnalysisWindow* window = OpenOn(expression);
         window->Tabs->setCurrentWidget(window->Forms);
         TFormsTab* forms = window->Forms;
+        // The perfect form with a term for every row is that form, not the constant:
+        // the СКНФ of 0 has all four clauses, the СДНФ of 1 all eight products.
+        TFormPanel* whole = constant.endsWith(QLatin1Char('0')) ? forms->Pcnf : forms->Pdnf;
         for (TFormPanel* panel : {forms->Pdnf, forms->Pcnf, forms->Anf, forms->Primes, forms->Mdnf, forms->Mcnf}) {
             QTRY_VERIFY_WITH_TIMEOUT(panel->btnCopy->isEnabled(), 20000);
-            QVERIFY2(panel->lblTitle->text().endsWith(constant), qPrintable(panel->lblTitle->text()));
+            const QString title = panel->lblTitle->text();
+            QVERIFY2(title.endsWith(constant) == (panel != whole), qPrintable(title));
+            QVERIFY2(!title.contains(QStringLiteral("константа")) || panel != whole, qPrintable(title));
         }
     }
 

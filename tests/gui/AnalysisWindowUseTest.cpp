@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMap>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -173,6 +174,17 @@ private slots:
                 if (button->isVisibleTo(window))
                     take(button->text());
         }
+    }
+
+    // At the window's minimum size the field still takes a vector of 16 values in sight, not three characters.
+    void theFieldIsWideEnoughAtTheMinimumSize()
+    {
+        TAnalysisWindow* window = OpenOn(QStringLiteral("A&B|C"));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->resize(window->minimumSizeHint());
+        auto* field = window->findChild<QWidget*>(QStringLiteral("edVector"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->width() >= field->fontMetrics().horizontalAdvance(QStringLiteral("(0110 1001 0110 1001)")));
     }
 
     // At the window's first size every tab's title is on the bar, none behind its arrows.

@@ -8,6 +8,7 @@
 #include "widgets/ExpressionEdit.h"
 #include "widgets/StringGrid.h"
 #include "MainWindowFixture.h"
+#include "WhenModal.h"
 #include "main/frmKestravinMain.h"
 #include "engine/BitwiseParser.h"
 
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -54,6 +56,13 @@ class TColumnsTabTest : public TMainWindowFixture {
             tab = dynamic_cast<TColumnsTab*>(window->Tabs->widget(i));
         window->Tabs->setCurrentWidget(tab);
         return tab;
+    }
+
+    // What the tab says of its last save; empty while it says nothing.
+    static QString SavedNote(TColumnsTab* tab)
+    {
+        auto* note = tab->findChild<QLabel*>(QStringLiteral("lblColumnsSaved"));
+        return note && note->isVisibleTo(tab) ? note->text() : QString();
     }
 
     // Every subformula cell of the given rows (1-based grid rows) against the engine.
@@ -114,14 +123,30 @@ private slots:
             QTest::mouseClick(tab->btnCopy, Qt::LeftButton);
             QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(text));
             const QString path = dir.filePath(QStringLiteral("table.%1").arg(f));
-            QVERIFY(tab->SaveTo(path));
+            tab->SaveTo(path);
+            QTRY_COMPARE(SavedNote(tab), QStringLiteral("Таблица записана в файл %1.").arg(path));
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), text);
         }
         tab->cbFormat->setCurrentIndex(0);
         QVERIFY(tab->Text().rfind("A\tB\tC\tA&B\tA&B|C\r\n0\t0\t0\t0\t0\r\n", 0) == 0);
-        QVERIFY(!tab->SaveTo(dir.filePath(QStringLiteral("no-such-folder/table.tsv"))));
+        // The box names the file and the reason of the call that failed.
+        QString box;
+        WhenModal([&](QWidget* modal) {
+            if (auto* shown = qobject_cast<QMessageBox*>(modal)) {
+                box = shown->text();
+                shown->accept();
+            }
+        });
+        const QString missing = dir.filePath(QStringLiteral("no-such-folder/table.tsv"));
+        tab->SaveTo(missing);
+        QTRY_VERIFY(!box.isEmpty());
+        const QStringList lines = box.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QStringLiteral("Не удалось записать файл %1.").arg(missing));
+        QCOMPARE(lines[1], QStringLiteral("Папки %1 нет.").arg(dir.filePath(QStringLiteral("no-such-folder"))));
+        QVERIFY(SavedNote(tab).isEmpty());
     }
 
     void vectorAndLimits()

@@ -81,6 +81,10 @@ private slots:
     void typedFragmentGivesTheAnswer()
     {
         TFragmentTab* tab = OpenOn(QString::fromLatin1(kSample));
+        // Before any answer the filled grid is empty, with no header of its own («1»).
+        auto* filled = tab->findChild<QTableWidget*>(QStringLiteral("FilledFragment"));
+        QVERIFY(filled);
+        QCOMPARE(filled->columnCount(), 0);
         QCOMPARE(tab->Grid->columnCount(), 5);
         QCOMPARE(tab->Grid->horizontalHeaderItem(0)->text(), QStringLiteral("?"));
         QCOMPARE(tab->Grid->horizontalHeaderItem(4)->text(), QStringLiteral("F"));
@@ -170,6 +174,7 @@ private slots:
         tab->PasteFragment(QStringLiteral("1 0 1\n1 0 1"));
         QCOMPARE(tab->lblMessage->text(), QStringLiteral("Ни одна расстановка не подходит: проверьте фрагмент"));
         QCOMPARE(tab->Filled->rowCount(), 0);
+        QCOMPARE(tab->findChild<QTableWidget*>(QStringLiteral("FilledFragment"))->columnCount(), 0);
         tab->cbRepeats->setChecked(true);
         QCOMPARE(tab->lblAnswer->text(), QStringLiteral("AB"));
     }

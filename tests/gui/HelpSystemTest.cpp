@@ -5,6 +5,8 @@
 #include "app/HelpTopicsForm.h"
 #include "app/KestravinApplication.h"
 #include "main/frmKestravinMain.h"
+#include "analysis/AnalysisWindow.h"
+#include "widgets/ExpressionEdit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,6 +87,7 @@ private slots:
     void otherCommandsAreNotHandled();
     void helpButtonOpensTheTopics();
     void f1OpensNothing();
+    void f1InTheAnalysisWindowSelectsItsTopic();
     void helpWindowDoesNotKeepTheProgramRunning();
     void destroyedLayerTakesNoMoreRequests();
 };
@@ -306,6 +309,28 @@ void THelpSystemTest::f1OpensNothing()
     QTest::qWait(50);
     QVERIFY(help.TopicsForm() == nullptr);
     QCOMPARE(OtherWindows(before), QWidgetList());
+}
+
+void THelpSystemTest::f1InTheAnalysisWindowSelectsItsTopic()
+{
+    THelpSystem help({SourceHelpDir});
+    help.Attach(*TKestravinApplication::Instance());
+    TfrmMain frmMain;
+    frmMain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frmMain));
+    frmMain.edExpression->setText(QStringLiteral("A&B"));
+    QTest::mouseClick(frmMain.btnCalculate, Qt::LeftButton, {}, QPoint(5, 11));
+    QTest::mouseClick(frmMain.btnAnalysis, Qt::LeftButton);
+    TAnalysisWindow* window = frmMain.AnalysisWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::keyClick(window, Qt::Key_F1);
+    QVERIFY(help.TopicsForm());
+    // The contents show where the document is, not its first chapter.
+    auto* contents = help.TopicsForm()->findChild<QTreeWidget*>();
+    QVERIFY(contents && contents->currentItem());
+    QCOMPARE(contents->currentItem()->text(0), QStringLiteral("Анализ функции"));
+    help.TopicsForm()->close();
 }
 
 void THelpSystemTest::helpWindowDoesNotKeepTheProgramRunning()

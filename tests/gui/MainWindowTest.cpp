@@ -38,6 +38,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -724,6 +725,20 @@ private slots:
         QTest::newRow("Cyrillic у") << "x ∧ у" << "кириллическая; в формуле нужна латинская «y»" << 4;
     }
 
+    void textbookListIsHeadedAsCopyWritesIt()
+    {
+        W->TextbookSyntax->trigger();
+        Type(QStringLiteral("Σm(1, 2)"));
+        QTest::mouseClick(W->btnCalculate, Qt::LeftButton, {}, QPoint(5, 11));
+        QTRY_VERIFY(W->btnCopy->isEnabled());
+        QTest::mouseClick(W->btnCopy, Qt::LeftButton);
+        const QStringList copied = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        QVERIFY2(copied.first().endsWith(QStringLiteral("\tf")), qPrintable(copied.first()));
+        const QStringList shown = GridRows(W->strgTable);
+        QVERIFY2(shown.first().endsWith(QStringLiteral("f")) && !shown.first().contains(QStringLiteral("Σ")),
+                 qPrintable(shown.first()));
+    }
+
     void textbookCheck()
     {
         QFETCH(QString, typed);
@@ -961,6 +976,7 @@ private slots:
             static_cast<QDialog*>(dialog)->accept();
         });
         QTest::keyClick(W.get(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!W->Saving());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 
         QProcess cli;
@@ -985,9 +1001,27 @@ private slots:
             QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
             cancelled = true;
         });
-        QVERIFY(!W->SaveTable(path, TTableFormat::Tsv));
-        QVERIFY(cancelled);
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        W->SaveTable(path, TTableFormat::Tsv);
+        QTRY_VERIFY_WITH_TIMEOUT(cancelled, 20'000);
+        QVERIFY(!W->Saving());
+        // The worker drops its temporary file once it sees the cancel.
+        QTRY_COMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+
+    void saveErrorNamesTheReasonOfTheCallThatFailed()
+    {
+        // QSaveFile's own reason is its temporary file's (/proc/version.XXXXXX: no such file).
+        Build(QStringLiteral("a"));
+        TBoxCloser& boxes = FreshBoxes();
+        W->SaveTable(QStringLiteral("/proc/version"), TTableFormat::Tsv);
+        QTRY_COMPARE(boxes.Boxes.size(), 1);
+        const QStringList lines = boxes.Boxes[0].Text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QStringLiteral("Не удалось сохранить файл /proc/version."));
+        // Root may open the file itself; only the folder refuses the new one.
+        const QString reason = geteuid() == 0 ? QStringLiteral("В папке /proc нельзя создать файл")
+                                              : QString::fromLocal8Bit(std::strerror(EACCES));
+        QVERIFY2(lines[1].startsWith(reason), qPrintable(lines[1]));
     }
 
     void saveFailureShowsTheReasonAndKeepsTheOldFile()
@@ -1004,15 +1038,15 @@ private slots:
         }
         Build(QStringLiteral("a^b^c^d^e^f^g^h^i^j^k^l^m^n^o^p"));
         TBoxCloser& boxes = FreshBoxes();
-        const bool saved = W->SaveTable(path, TTableFormat::Tsv);
+        W->SaveTable(path, TTableFormat::Tsv);
+        QTRY_VERIFY_WITH_TIMEOUT(!W->Saving(), 20'000);
+        QTRY_COMPARE(boxes.Boxes.size(), 1);
         QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
         QFile old(path);
         QVERIFY(old.open(QIODevice::ReadOnly));
         const QByteArray kept = old.readAll();
         old.close();
         umount2(folder.path().toLocal8Bit().constData(), MNT_DETACH);
-        QVERIFY(!saved);
-        QCOMPARE(boxes.Boxes.size(), 1);
         QCOMPARE(boxes.Boxes[0].Icon, QMessageBox::Critical);
         QVERIFY2(boxes.Boxes[0].Text.startsWith(QStringLiteral("Не удалось сохранить файл ") + path), qPrintable(boxes.Boxes[0].Text));
         QVERIFY2(boxes.Boxes[0].Text.contains(QStringLiteral("No space left on device")), qPrintable(boxes.Boxes[0].Text));

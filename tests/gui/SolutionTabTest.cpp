@@ -129,6 +129,21 @@ private slots:
         }
     }
 
+    void aLongAnswerIsShownByItsBeginning()
+    {
+        // Ten variables: the parity's СДНФ has 512 products, its steps a table of 1024 rows.
+        const QString expression = QStringLiteral("A^B^C^D^E^F^G^H^I^J");
+        TAnalysisWindow* window = OpenOn(expression);
+        TSolutionTab* tab = ShowSolution(window, TSolutionTopic::Pdnf);
+        QTRY_VERIFY_WITH_TIMEOUT(tab->btnCopy->isEnabled(), 30000);
+        const QString shown = tab->Text->toPlainText();
+        QVERIFY2(shown.contains(QStringLiteral("показано его начало")), qPrintable(shown.right(300)));
+        QVERIFY(shown.size() < 64 * 1024);
+        // Copy and Save still take the whole answer.
+        const std::vector<TStepFunction> one{{W->TableModel()->Table(), expression.toStdString()}};
+        QCOMPARE(tab->Document(TSolutionFormat::Markdown), CoreDocument(TSolutionTopic::Pdnf, one, TSolutionFormat::Markdown));
+    }
+
     void everyTopicShowsTheCoresStepsWithRealTables()
     {
         const QString expression = QStringLiteral("A&B|!A&C|B&!C&D");

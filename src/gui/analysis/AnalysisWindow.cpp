@@ -44,7 +44,7 @@
 
 #include <optional>
 
-#include "jobs/BackgroundJob.h"
+#include "jobs/Job.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -153,6 +153,8 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     edVector = new TFieldEdit(this);
     edVector->setObjectName(QStringLiteral("edVector"));
     edVector->setPlaceholderText(QStringLiteral("например, (0110 1001)"));
+    // At the window's minimum size the field still holds a vector of 16 values and its gaps.
+    edVector->setMinimumWidth(edVector->fontMetrics().horizontalAdvance(QStringLiteral("(0110 1001 0110 1001)")) + 16);
     vectorLabel->setBuddy(edVector);
     edSystem = new QPlainTextEdit(this);
     edSystem->setObjectName(QStringLiteral("edSystem"));
@@ -309,7 +311,7 @@ void TAnalysisWindow::ShowHelp()
         return;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* help = qobject_cast<THelpTopicsForm*>(window))
-            help->brDocument->scrollToAnchor(QStringLiteral("analysis"));
+            help->ShowTopic(QStringLiteral("analysis"));
 }
 
 void TAnalysisWindow::closeEvent(QCloseEvent* event)

@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -86,6 +87,17 @@ void THelpTopicsForm::FillContents()
         item->setData(0, AnchorRole, anchor);
     }
     tvContents->expandAll();
+}
+
+void THelpTopicsForm::ShowTopic(const QString& anchor)
+{
+    brDocument->scrollToAnchor(anchor);
+    for (QTreeWidgetItemIterator it(tvContents); *it; ++it)
+        if ((*it)->data(0, AnchorRole).toString() == anchor) {
+            tvContents->setCurrentItem(*it);
+            tvContents->scrollToItem(*it);
+            return;
+        }
 }
 
 void THelpTopicsForm::tvContentsItemActivated(QTreeWidgetItem* item)

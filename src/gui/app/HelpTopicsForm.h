@@ -16,6 +16,8 @@ public:
     // Shows the document (an HTML file) from its start and brings the window
     // to the front; the contents list is rebuilt from the document's headings.
     void Open(const QString& documentPath);
+    // Scrolls to the section of anchor and makes its entry the contents' current one.
+    void ShowTopic(const QString& anchor);
 
     QTreeWidget* tvContents;
     QTextBrowser* brDocument;

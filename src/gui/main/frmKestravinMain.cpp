@@ -11,7 +11,10 @@
 #include "main/ImageList.h"
 #include "app/KestravinApplication.h"
 #include "widgets/MessageBoxes.h"
-#include "jobs/ProgressJob.h"
+#include "jobs/Job.h"
+#include "jobs/JobProgress.h"
+#include "jobs/CountingSink.h"
+#include "jobs/SaveFileSink.h"
 #include "widgets/StringGrid.h"
 #include "export/TableFileWriter.h"
 #include "export/TableTextWriter.h"
@@ -31,13 +34,10 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
-#include <QProgressDialog>
 #include <QSaveFile>
 #include <QScreen>
 #include <QStringDecoder>
 #include <QStyle>
-#include <QThread>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -125,25 +125,6 @@ QString ShownSize(std::uint64_t bytes)
                        : QStringLiteral("%1 МБ").arg(russian.toString(mib, 'f', 0));
 }
 
-class TSaveFileSink : public TByteSink {
-public:
-    explicit TSaveFileSink(QSaveFile& file) : FFile(file) {}
-    // A short write sets no error; the next one tells why (disk full).
-    void Write(const char* data, std::size_t size) override
-    {
-        while (size > 0) {
-            const qint64 written = FFile.write(data, static_cast<qint64>(size));
-            if (written <= 0)
-                throw std::runtime_error(FFile.errorString().toStdString());
-            data += written;
-            size -= static_cast<std::size_t>(written);
-        }
-    }
-
-private:
-    QSaveFile& FFile;
-};
-
 }  // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent)
@@ -177,12 +158,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent)
 
 TfrmMain::~TfrmMain()
 {
-    // A run still going stops at its next block of rows; its result is dropped.
-    if (FWorker) {
-        FProgress->Cancel = true;
-        FWorker->wait();
-        delete FWorker;
-    }
+    // A run still going stops at its next block of rows: the job, going with
+    // this window, cancels it, and its result is dropped.
 }
 
 void TfrmMain::CreateActions()
@@ -260,6 +237,9 @@ void TfrmMain::CreateControls()
     lblExpr->setBuddy(edExpression);
 
     FTableModel = new TTruthTableModel(10, 10, this);
+    FCalculate = new TJob<TCalculateResult>(this);
+    FCopy = new TJob<QString>(this);
+    FSave = new TJob<bool>(this);
     strgTable = new TStringGrid(this);
     strgTable->setObjectName(QStringLiteral("strgTable"));
     strgTable->setFont(font());
@@ -358,8 +338,8 @@ void TfrmMain::CreateConnections()
 
 void TfrmMain::btnCalculateClick(QObject*)
 {
-    if (FWorker)
-        return;  // the one running is cancelled and about to end
+    // A run still going is overtaken by this one; its late table is dropped.
+    FCalculate->Cancel();
     const QString text = edExpression->text();
     const QByteArray utf8 = text.toUtf8();
     const TGlyphMode glyphs = OneZeroCalculate->isChecked() ? TGlyphMode::Digits : TGlyphMode::Letters;
@@ -395,57 +375,31 @@ void TfrmMain::SyntaxChangeCalculate(QObject* Sender)
 
 void TfrmMain::CalculateInBackground(const QByteArray& utf8, TGlyphMode glyphs, const QString& text, TInputSyntax syntax)
 {
-    auto progress = std::make_shared<TCalculateProgress>();
-    auto result = std::make_shared<TCalculateResult>();
-    auto failure = std::make_shared<std::string>();
-    FProgress = progress;
-    FWorker = QThread::create([utf8, glyphs, progress, result, failure, syntax] {
-        try {
+    FCalculate->Start(
+        [utf8, glyphs, syntax](TJobControl& control) {
+            TCalculateProgress progress;
+            const TJobControl::TLink link(
+                control, [&progress] { progress.Cancel = true; },
+                [&progress] {
+                    const std::uint64_t total = progress.TotalWords;
+                    return total == 0 ? -1.0 : static_cast<double>(progress.DoneWords) / static_cast<double>(total);
+                });
             const std::string_view expression(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-            *result = IsTextbookSyntax(syntax) ? TTruthTableBuilder::CalculateTextbook(expression, glyphs, progress.get(),
-                                                                                        TextbookOptionsOf(syntax))
-                                               : TTruthTableBuilder::Calculate(expression, glyphs, progress.get());
-        } catch (const std::exception& e) {
-            *failure = e.what();
-        } catch (...) {
-            *failure = "unknown failure";
-        }
-    });
-    FWorker->setParent(this);
-
-    auto* dialog = new QProgressDialog(QStringLiteral("Вычисление таблицы истинности…"), QStringLiteral("Отмена"), 0,
-                                       1000, this);
-    dialog->setObjectName(QStringLiteral("CalculateProgress"));
-    dialog->setWindowTitle(Caption);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setMinimumDuration(0);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    dialog->setValue(0);
-    connect(dialog, &QProgressDialog::canceled, this, [progress] { progress->Cancel = true; });
-    auto* poll = new QTimer(dialog);
-    connect(poll, &QTimer::timeout, dialog, [dialog, progress] {
-        const std::uint64_t total = progress->TotalWords;
-        if (total > 0)
-            dialog->setValue(static_cast<int>(progress->DoneWords * 1000 / total));
-    });
-    poll->start(100);
-
-    connect(FWorker, &QThread::finished, this, [this, dialog, result, failure, text] {
-        TKestravinApplication::Guarded([&] {
-            FWorker->deleteLater();
-            FWorker = nullptr;
-            FProgress.reset();
-            dialog->hide();  // before a message box, whose own loop would keep it on screen
-            dialog->deleteLater();
-            if (!failure->empty())
-                throw std::runtime_error(*failure);
-            if (result->End != TCalculateResult::ceCancelled)
-                ShowCalculateResult(*result, text);
+            return IsTextbookSyntax(syntax)
+                       ? TTruthTableBuilder::CalculateTextbook(expression, glyphs, &progress, TextbookOptionsOf(syntax))
+                       : TTruthTableBuilder::Calculate(expression, glyphs, &progress);
+        },
+        [this, text](const TCalculateResult& result) {
+            TKestravinApplication::Guarded([&] {
+                if (result.End != TCalculateResult::ceCancelled)
+                    ShowCalculateResult(result, text);
+            });
+        },
+        [](const QString& failure) {
+            TKestravinApplication::Guarded([&] { throw std::runtime_error(failure.toStdString()); });
         });
-    });
-    FWorker->start();
-    dialog->show();
+    TJobProgress::Follow(*FCalculate, this, QStringLiteral("Вычисление таблицы истинности…"),
+                         QStringLiteral("CalculateProgress"));
 }
 
 void TfrmMain::ShowCalculateResult(const TCalculateResult& result, const QString& text)
@@ -469,7 +423,11 @@ void TfrmMain::ShowCalculateResult(const TCalculateResult& result, const QString
     // result column is widened to its header.
     const int resultColumn = result.Table->ColumnCount() - 1;
     int headerWidth = 0;
-    const QString header = ResultHeader(text, strgTable->fontMetrics(), MaxHeaderWidth, headerWidth);
+    // The table's own header, which Copy and Save write: the text as typed, or
+    // «f» for a textbook list or vector (Σ(1, 3) is not a formula of its column).
+    const bool list = IsTextbookSyntax(Syntax()) && result.Table->Expression() != text.toStdString();
+    const QString header = ResultHeader(list ? FromUtf8(result.Table->Expression()) : text, strgTable->fontMetrics(),
+                                        MaxHeaderWidth, headerWidth);
     const QString reading = result.Reading.empty() ? QString() : FromUtf8(ReadingPrefix + result.Reading);
     FTableModel->SetTable(result.Table, header, reading);
     strgTable->SetColWidths(resultColumn, headerWidth + TStringGrid::GridLineWidth + 12);
@@ -549,18 +507,22 @@ void TfrmMain::btnCopyClick(QObject*)
 void TfrmMain::CopyInBackground(const std::shared_ptr<const TTruthTable>& table, TSeparator separator,
                                 std::uint64_t size)
 {
-    QString text;
-    const TProgressJob::TResult result = TProgressJob::Run(
-        this, QStringLiteral("Копирование таблицы в буфер обмена…"), size, [&](TProgressJob::TProgress& progress) {
+    FCopy->Start(
+        [table, separator, size](TJobControl& control) {
+            control.SetTotal(size);
+            QString text;
             TUtf16Sink sink(text, size);
-            TProgressJob::TProgressSink counted(sink, progress);
+            TCountingSink counted(sink, control);
             WriteTableText(*table, separator, TTextEncoding::Utf8, counted);
             sink.Finish();
+            return text;
+        },
+        [](const QString& text) { QGuiApplication::clipboard()->setText(text); },
+        [](const QString& failure) {
+            TKestravinApplication::Guarded([&] { throw std::runtime_error(failure.toStdString()); });
         });
-    if (result.End == TProgressJob::jeFailed)
-        throw std::runtime_error(result.Error.toStdString());
-    if (result.End == TProgressJob::jeDone)
-        QGuiApplication::clipboard()->setText(text);
+    TJobProgress::Follow(*FCopy, this, QStringLiteral("Копирование таблицы в буфер обмена…"),
+                         QStringLiteral("ProgressDialog"));
 }
 
 void TfrmMain::SaveToFileClick(QObject*)
@@ -594,29 +556,33 @@ void TfrmMain::SaveToFileClick(QObject*)
     SaveTable(dialog.selectedFiles().first(), AllTableFormats[index]);
 }
 
-bool TfrmMain::SaveTable(const QString& path, TTableFormat format)
+void TfrmMain::SaveTable(const QString& path, TTableFormat format)
 {
     const std::shared_ptr<const TTruthTable> table = FTableModel->Table();
     if (!table)
-        return false;
-    const TProgressJob::TResult result = TProgressJob::Run(
-        this, QStringLiteral("Сохранение таблицы в файл %1…").arg(QFileInfo(path).fileName()),
-        TableFileSize(*table, format, TTextEncoding::Utf8), [&](TProgressJob::TProgress& progress) {
+        return;
+    FSave->Start(
+        [table, format, path](TJobControl& control) {
+            control.SetTotal(TableFileSize(*table, format, TTextEncoding::Utf8));
             // Without commit the temporary file goes and the old file stays.
             QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-                throw std::runtime_error(file.errorString().toStdString());
-            TSaveFileSink sink(file);
-            TProgressJob::TProgressSink counted(sink, progress);
-            WriteTableFile(*table, format, TTextEncoding::Utf8, counted);
+            TSaveFileSink::Open(file, QIODevice::WriteOnly | QIODevice::Unbuffered);
+            TSaveFileSink sink(file, control);
+            WriteTableFile(*table, format, TTextEncoding::Utf8, sink);
             if (!file.commit())
                 throw std::runtime_error(file.errorString().toStdString());
+            return true;
+        },
+        [](const bool&) {},
+        [path](const QString& reason) {
+            ShowErrorBox(QStringLiteral("Не удалось сохранить файл %1.\n%2").arg(QDir::toNativeSeparators(path), reason),
+                         Caption);
         });
-    if (result.End == TProgressJob::jeFailed)
-        ShowErrorBox(QStringLiteral("Не удалось сохранить файл %1.\n%2").arg(QDir::toNativeSeparators(path), result.Error),
-                     Caption);
-    return result.End == TProgressJob::jeDone;
+    TJobProgress::Follow(*FSave, this, QStringLiteral("Сохранение таблицы в файл %1…").arg(QFileInfo(path).fileName()),
+                         QStringLiteral("ProgressDialog"));
 }
+
+bool TfrmMain::Saving() const { return FSave->Running(); }
 
 void TfrmMain::btnExitClick(QObject*)
 {

@@ -11,7 +11,6 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
-class QThread;
 class QToolBar;
 class QToolButton;
 class TAnalysisWindow;
@@ -23,6 +22,8 @@ class TTruthTableModel;
 enum class TSeparator : char;
 enum class TTableFormat : std::uint8_t;
 struct TCalculateProgress;
+template <class TResult>
+class TJob;
 struct TCalculateResult;
 enum class TGlyphMode : std::uint8_t;
 enum class TInputSyntax : std::uint8_t;
@@ -109,9 +110,10 @@ public:
 
     // Writes the table to path as kestravin-cli does in UTF-8, through a
     // temporary file that replaces path only when complete; a progress dialog
-    // with Cancel past half a second, an error box when it fails. Returns
-    // whether the file was written.
-    bool SaveTable(const QString& path, TTableFormat format);
+    // with Cancel past half a second, an error box when it fails. In the
+    // background: the window answers meanwhile.
+    void SaveTable(const QString& path, TTableFormat format);
+    bool Saving() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -136,9 +138,10 @@ private:
     void CalculateInBackground(const QByteArray& utf8, TGlyphMode glyphs, const QString& text, TInputSyntax syntax);
 
     TTruthTableModel* FTableModel;
-    // The Calculate running on its own thread, if any.
-    QThread* FWorker = nullptr;
-    std::shared_ptr<TCalculateProgress> FProgress;
+    // A long Calculate, on the background pool.
+    TJob<TCalculateResult>* FCalculate;
+    TJob<QString>* FCopy;
+    TJob<bool>* FSave;
     TAnalysisWindow* FAnalysisWindow = nullptr;
     class TUpperCaseValidator* FCapitals = nullptr;
 };

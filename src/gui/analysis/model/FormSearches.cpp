@@ -1,6 +1,6 @@
 #include "analysis/model/FormSearches.h"
 
-#include "jobs/BackgroundJob.h"
+#include "jobs/Job.h"
 #include "minimise/AbbreviatedDnf.h"
 #include "minimise/Minimizer.h"
 #include "table/TruthTable.h"

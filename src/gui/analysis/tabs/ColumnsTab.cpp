@@ -4,6 +4,9 @@
 #include "widgets/StringGrid.h"
 #include "analysis/tabs/SubformulaModel.h"
 #include "analysis/model/AnalysisSession.h"
+#include "jobs/Job.h"
+#include "jobs/JobProgress.h"
+#include "jobs/SaveFileSink.h"
 #include "export/SubformulaTableWriter.h"
 #include "export/TableFileWriter.h"
 #include "export/TableTextWriter.h"
@@ -14,32 +17,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
-namespace {
-
-// Streams into a file; a failed write is remembered, not thrown through the core.
-class TSaveFileSink : public TByteSink {
-public:
-    explicit TSaveFileSink(QSaveFile& file) : FFile(file) {}
-    void Write(const char* data, std::size_t size) override
-    {
-        if (FFailed || FFile.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
-            FFailed = true;
-    }
-    bool Failed() const { return FFailed; }
-
-private:
-    QSaveFile& FFile;
-    bool FFailed = false;
-};
-
-}  // namespace
+#include <stdexcept>
 
 TColumnsTab::TColumnsTab(TAnalysisSession& session, QWidget* parent) : TAnalysisTab(session, parent)
 {
@@ -72,6 +59,13 @@ TColumnsTab::TColumnsTab(TAnalysisSession& session, QWidget* parent) : TAnalysis
     layout->addWidget(Grid, 1);
     layout->addLayout(buttons);
 
+    lblSaved = new QLabel(this);
+    lblSaved->setObjectName(QStringLiteral("lblColumnsSaved"));
+    lblSaved->setWordWrap(true);
+    lblSaved->hide();
+    layout->addWidget(lblSaved);
+    FSave = new TJob<bool>(this);
+
     connect(btnCopy, &QPushButton::clicked, this, &TColumnsTab::Copy);
     connect(btnSave, &QPushButton::clicked, this, &TColumnsTab::Save);
 }
@@ -81,6 +75,7 @@ void TColumnsTab::ShowFunction(const TAnalysedFunctionPtr& function)
     FFunction = function;
     FColumns.reset();
     lblNote->clear();
+    lblSaved->hide();
     if (!function->IsVector) {
         try {
             FColumns = Session().SubformulaColumns();
@@ -139,24 +134,45 @@ void TColumnsTab::Save()
                                                       QStringLiteral("*.") + suffix);
     if (path.isEmpty())
         return;
-    if (!SaveTo(path))
-        ShowErrorBox(QStringLiteral("Не удалось записать файл %1.").arg(path), QStringLiteral("Kestravin"));
+    SaveTo(path);
 }
 
-bool TColumnsTab::SaveTo(const QString& path)
+void TColumnsTab::SaveTo(const QString& path)
 {
     if (!FFunction || (!FFunction->IsVector && !FColumns))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    TSaveFileSink sink(file);
+        return;
+    lblSaved->hide();
+    const TAnalysedFunctionPtr function = FFunction;
+    const std::shared_ptr<const TSubformulaColumns> columns = FColumns;
     const TTableFormat format = AllTableFormats[cbFormat->currentIndex()];
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (FColumns)
-        WriteSubformulaTable(*FFunction->Table, *FColumns, format, TTextEncoding::Utf8, sink);
-    else
-        WriteTableFile(*FFunction->Table, format, TTextEncoding::Utf8, sink);
-    QApplication::restoreOverrideCursor();
-    return !sink.Failed() && file.commit();
+    // 2^26 rows take seconds: off the interface thread, the window answering meanwhile.
+    FSave->Start(
+        [function, columns, format, path](TJobControl& control) {
+            QSaveFile file(path);
+            TSaveFileSink::Open(file);
+            TSaveFileSink sink(file, control);
+            if (columns) {
+                // Its size is not known ahead: the plain table's, scaled by the columns.
+                const std::uint64_t plain = TableFileSize(*function->Table, format, TTextEncoding::Utf8);
+                control.SetTotal(plain / function->Table->ColumnCount() *
+                                 (function->Table->ColumnCount() + columns->ColumnCount()));
+                WriteSubformulaTable(*function->Table, *columns, format, TTextEncoding::Utf8, sink);
+            } else {
+                control.SetTotal(TableFileSize(*function->Table, format, TTextEncoding::Utf8));
+                WriteTableFile(*function->Table, format, TTextEncoding::Utf8, sink);
+            }
+            if (!file.commit())
+                throw std::runtime_error(file.errorString().toStdString());
+            return true;
+        },
+        [this, path](const bool&) {
+            lblSaved->setText(QStringLiteral("Таблица записана в файл %1.").arg(QDir::toNativeSeparators(path)));
+            lblSaved->show();
+        },
+        [path](const QString& reason) {
+            ShowErrorBox(QStringLiteral("Не удалось записать файл %1.\n%2").arg(QDir::toNativeSeparators(path), reason),
+                         QStringLiteral("Kestravin"));
+        });
+    TJobProgress::Follow(*FSave, window(), QStringLiteral("Сохранение таблицы в файл %1…").arg(QFileInfo(path).fileName()),
+                         QStringLiteral("ColumnsSaveProgress"));
 }

@@ -13,6 +13,8 @@ class QPushButton;
 class TStringGrid;
 class TSubformulaColumns;
 class TSubformulaModel;
+template <class TResult>
+class TJob;
 
 class TColumnsTab : public TAnalysisTab {
 public:
@@ -24,8 +26,9 @@ public:
     void ShowFunction(const TAnalysedFunctionPtr& function) override;
     void Copy();
     void Save();
-    // In the format the chooser names; false when the file cannot be written.
-    bool SaveTo(const QString& path);
+    // In the format the chooser names, in the background: the tab says when
+    // it is written, a box why it is not.
+    void SaveTo(const QString& path);
     // The whole table in the chosen format.
     std::string Text() const;
 
@@ -39,4 +42,6 @@ private:
     TAnalysedFunctionPtr FFunction;
     std::shared_ptr<const TSubformulaColumns> FColumns;
     TSubformulaModel* FModel;
+    QLabel* lblSaved;
+    TJob<bool>* FSave;
 };

@@ -186,8 +186,13 @@ void TFormsTab::ShowFunction(const TAnalysedFunctionPtr& function)
             TZhegalkinPolynomial(*table).Write(notation, table->VariableNames(), sink);
         },
         p.AnfMonomials);
-    for (TFormPanel* panel : {Pdnf, Pcnf, Anf})
-        MarkConstant(panel);
+    // A perfect form of a constant is that constant only when it has no term:
+    // the СКНФ of 0 is every clause, the СДНФ of 1 every product.
+    if (p.Status == TFunctionStatus::Contradiction)
+        MarkConstant(Pdnf);
+    if (p.Status == TFunctionStatus::Tautology)
+        MarkConstant(Pcnf);
+    MarkConstant(Anf);
     if (function->HasDontCares())
         ShowUndefinedPerfectForms();
     StartMinimisation();

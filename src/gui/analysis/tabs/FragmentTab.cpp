@@ -109,7 +109,8 @@ TFragmentTab::TFragmentTab(TAnalysisSession& session, QWidget* parent) : TAnalys
     lblMessage->setWordWrap(true);
     cbAnswer = new QComboBox(this);
     cbAnswer->hide();
-    Filled = new QTableWidget(0, 1, this);
+    // No column before an answer: an unnamed one would be headed «1».
+    Filled = new QTableWidget(0, 0, this);
     Filled->setObjectName(QStringLiteral("FilledFragment"));
     Filled->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Filled->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -255,6 +256,7 @@ void TFragmentTab::Match()
     lblAnswer->clear();
     cbAnswer->hide();
     Filled->setRowCount(0);
+    Filled->setColumnCount(0);
     if (!FFunction)
         return;
     const TTruthTable& table = *FFunction->Table;

@@ -1,6 +1,6 @@
 #include "analysis/tabs/NumbersTab.h"
 
-#include "jobs/BackgroundJob.h"
+#include "jobs/Job.h"
 #include "text/Utf8Text.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "text/Utf8Text.h"
 
 #include "text/PrintableDocument.h"
-#include "jobs/BackgroundJob.h"
+#include "jobs/Job.h"
 #include "analysis/tabs/FunctionField.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/UpperCaseValidator.h"
@@ -45,6 +45,12 @@ namespace {
 
 // A minimisation beyond six variables answers within this (the steps themselves are instant).
 constexpr std::chrono::seconds kSearchTime{10};
+// Beyond six variables there are no steps, only the answer, and a long one
+// (a 16-variable СДНФ runs to hundreds of MiB in a text document) is shown
+// by its beginning, as «Формы» shows a long form.
+constexpr int kMaxStepVariables = 6;
+constexpr std::size_t kMaxShownHtmlBytes = std::size_t{64} << 10;
+constexpr std::size_t kShownMarkdownBytes = std::size_t{32} << 10;
 
 struct TSolveResult {
     std::vector<TSolution> Solutions;
@@ -360,7 +366,7 @@ void TSolutionTab::Run(std::function<std::vector<TSolution>(const TSearchControl
                 return;
             }
             FSolutions = result.Solutions;
-            Text->setHtml(FromUtf8(Document(TSolutionFormat::Html)));
+            ShowDocument();
             SetButtons(true);
         });
 }
@@ -373,6 +379,21 @@ void TSolutionTab::ShowDefinedOnlyTopic()
     Text->setPlainText(QStringLiteral("Эта тема строится только для полностью определённой функции, а у этой есть "
                                       "безразличные наборы («–»). С ними решается тема «%1».")
                            .arg(QString::fromUtf8(SolutionTopicCaption(TSolutionTopic::Minimise))));
+}
+
+void TSolutionTab::ShowDocument()
+{
+    const std::string html = Document(TSolutionFormat::Html);
+    if (html.size() <= kMaxShownHtmlBytes || !FFunction || FFunction->Table->VariableCount() <= kMaxStepVariables) {
+        Text->setHtml(FromUtf8(html));
+        return;
+    }
+    // Its beginning, cut at a line's end so that no table row is split.
+    std::string markdown = Document(TSolutionFormat::Markdown);
+    const std::size_t end = markdown.rfind('\n', kShownMarkdownBytes);
+    markdown.resize(end == std::string::npos ? 0 : end + 1);
+    Text->setMarkdown(FromUtf8(markdown) + QStringLiteral("\n\n*… Решение слишком длинное для окна: показано его начало. "
+                                                          "Целиком его дают «Копировать» и «Сохранить…».*\n"));
 }
 
 std::string TSolutionTab::Document(TSolutionFormat format) const

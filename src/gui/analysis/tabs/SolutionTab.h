@@ -78,6 +78,7 @@ private:
     void Run(std::function<std::vector<TSolution>(const TSearchControl&)> solve);
     // The field's text read as the second formula of the laws' proof; false after its box and caret (asked) or a word.
     bool ReadSecondFormula(bool asked, TLawInput& read);
+    void ShowDocument();
     void SetButtons(bool ready);
 
     TAnalysedFunctionPtr FFunction;

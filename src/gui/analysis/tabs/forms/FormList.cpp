@@ -1,6 +1,6 @@
 #include "analysis/tabs/forms/FormList.h"
 
-#include "jobs/BackgroundJob.h"
+#include "jobs/Job.h"
 #include "analysis/tabs/forms/FormPreview.h"
 #include "text/TextbookText.h"
 #include "analysis/PerfectForms.h"

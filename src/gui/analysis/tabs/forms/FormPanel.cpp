@@ -1,6 +1,7 @@
 #include "analysis/tabs/forms/FormPanel.h"
 
-#include "jobs/BackgroundJob.h"
+#include "jobs/Job.h"
+#include "jobs/SaveFileSink.h"
 #include "analysis/tabs/forms/FormPreview.h"
 #include "table/ByteSink.h"
 
@@ -361,8 +362,11 @@ void TFormPanel::SaveTo(const QString& path)
         this,
         [form, notation, path, stop, gone, written] {
             QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly))
-                return file.errorString();
+            try {
+                TSaveFileSink::Open(file);
+            } catch (const std::exception& e) {
+                return QString::fromUtf8(e.what());
+            }
             TFileSink sink(file, *stop, *gone, *written);
             try {
                 // As kestravin-cli --form writes it: the form, then a newline.
