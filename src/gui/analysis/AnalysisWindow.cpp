@@ -159,7 +159,7 @@ TAnalysisWindow::TAnalysisWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     edSystem = new QPlainTextEdit(this);
     edSystem->setObjectName(QStringLiteral("edSystem"));
     edSystem->setTabChangesFocus(true);
-    edSystem->setToolTip(QStringLiteral("Уравнение на строке; Ctrl+Enter — анализировать"));
+    edSystem->setToolTip(QStringLiteral("По одному уравнению в строке; Ctrl+Enter — анализировать"));
     edSystem->setFixedHeight(edSystem->fontMetrics().lineSpacing() * 5 + 12);
     edSystem->hide();
     edVector->installEventFilter(this);

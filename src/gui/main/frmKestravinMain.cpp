@@ -189,8 +189,8 @@ void TfrmMain::CreateActions()
     KestravinSyntax->setObjectName(QStringLiteral("KestravinSyntax"));
     TextbookSyntax->setObjectName(QStringLiteral("TextbookSyntax"));
     ExamSyntax->setObjectName(QStringLiteral("ExamSyntax"));
-    ExamSyntax->setStatusTip(QStringLiteral("Учебная запись по правилам ЕГЭ: операции одного приоритета слева "
-                                            "направо, слова НЕ, И, ИЛИ"));
+    ExamSyntax->setStatusTip(QStringLiteral("Учебная запись по правилам ЕГЭ: операции одного приоритета выполняются "
+                                            "слева направо, слова НЕ, И, ИЛИ — операции"));
     for (QAction* item : {KestravinSyntax, TextbookSyntax, ExamSyntax}) {
         item->setCheckable(true);
         syntaxGroup->addAction(item);

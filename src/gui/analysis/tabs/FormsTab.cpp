@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStandardItemModel>
@@ -307,7 +308,7 @@ void TFormsTab::ShowProgress()
     const int permille = std::min(1000, static_cast<int>(elapsed * 1000 / TimeLimitSeconds));
     // Past the limit the search is finishing its step, not still searching.
     const QString time = elapsed < TimeLimitSeconds
-                             ? QStringLiteral("%1 с из %2").arg(elapsed, 0, 'f', 1).arg(TimeLimitSeconds)
+                             ? QStringLiteral("%1 с из %2 с").arg(QLocale(QLocale::Russian).toString(elapsed, 'f', 1)).arg(TimeLimitSeconds)
                              : QStringLiteral("время вышло, поиск завершается");
     panel->SetProgress(permille, QStringLiteral("%1 (%2)").arg(PhaseText(progress), time));
 }

@@ -46,9 +46,9 @@ constexpr const char* kRange = "range";
 
 void AddDomains(QComboBox* box)
 {
-    box->addItem(QStringLiteral("натуральные"), QStringLiteral("natural"));
-    box->addItem(QStringLiteral("целые"), QStringLiteral("integer"));
-    box->addItem(QStringLiteral("неотрицательные"), QStringLiteral("nonnegative"));
+    box->addItem(QStringLiteral("натуральные числа"), QStringLiteral("natural"));
+    box->addItem(QStringLiteral("целые числа"), QStringLiteral("integer"));
+    box->addItem(QStringLiteral("целые неотрицательные"), QStringLiteral("nonnegative"));
 }
 
 // What the worker hands back: the answer, or the refusal and where it points (-1: at no character).
@@ -156,7 +156,7 @@ TNumbersTab::TNumbersTab(TAnalysisSession& session, QWidget* parent) : TAnalysis
             form->addRow(label, buddy);
     };
     row(QStringLiteral("В&опрос:"), cbQuestion, nullptr);
-    row(QStringLiteral("Об&ласть x:"), cbDomain, range);
+    row(QStringLiteral("Об&ласть значений x:"), cbDomain, range);
     row(QStringLiteral("&Значения A:"), cbUnknownDomain, nullptr);
     row(QStringLiteral("&Данные числа или слова:"), edAmong, nullptr);
     auto* answerRow = new QHBoxLayout;

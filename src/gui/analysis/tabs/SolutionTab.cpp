@@ -89,7 +89,7 @@ TSolutionTab::TSolutionTab(TAnalysisSession& session, QWidget* parent) : TAnalys
     cbGoal->setObjectName(QStringLiteral("cbLawGoal"));
     cbGoal->addItems({QStringLiteral("упростить"), QStringLiteral("привести к ДНФ"), QStringLiteral("привести к КНФ"),
                       QStringLiteral("привести к СДНФ"), QStringLiteral("привести к СКНФ"),
-                      QStringLiteral("доказать равносильность со второй формулой")});
+                      QStringLiteral("доказать, что формулы равносильны")});
     lblGoal->setBuddy(cbGoal);
 
     lblOthers = new QLabel(this);

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -362,7 +363,7 @@ void TFormList::ShowProgress()
     }
     const double elapsed = std::chrono::duration<double>(TSearchControl::TClock::now() - FState->Started).count();
     Progress->setValue(std::min(1000, static_cast<int>(elapsed * 1000 / FTimeLimit)));
-    const QString time = elapsed < FTimeLimit ? QStringLiteral("%1 с из %2").arg(elapsed, 0, 'f', 1).arg(FTimeLimit)
+    const QString time = elapsed < FTimeLimit ? QStringLiteral("%1 с из %2 с").arg(QLocale(QLocale::Russian).toString(elapsed, 'f', 1)).arg(FTimeLimit)
                                               : QStringLiteral("время вышло, перечисление завершается");
     lblNote->setText(QStringLiteral("перечисление форм: найдено %1 (%2)").arg(found).arg(time));
 }
