@@ -21,18 +21,6 @@
 
 namespace {
 
-QWidget* ShowTab(TAnalysisWindow* window, const QString& title)
-{
-    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("Tabs"));
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i).remove(QLatin1Char('&')) == title) {
-            tabs->setCurrentIndex(i);
-            return tabs->widget(i);
-        }
-    qFatal("no tab %s", qPrintable(title));
-    return nullptr;
-}
-
 // A panel's title as the tab shows it, in plain text.
 QString PanelTitle(QWidget* tab, const char* panel)
 {

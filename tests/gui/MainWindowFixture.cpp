@@ -5,6 +5,7 @@
 #include "analysis/AnalysisWindow.h"
 #include "widgets/ExpressionEdit.h"
 
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -40,4 +41,16 @@ void TMainWindowFixture::cleanup()
 {
     W.reset();
     CancelWhenModal();
+}
+
+QWidget* ShowTab(TAnalysisWindow* window, const QString& title)
+{
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("Tabs"));
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i).remove(QLatin1Char('&')) == title) {
+            tabs->setCurrentIndex(i);
+            return tabs->widget(i);
+        }
+    qFatal("no tab %s", qPrintable(title));
+    return nullptr;
 }

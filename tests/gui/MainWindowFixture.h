@@ -9,7 +9,12 @@
 
 #include "main/frmKestravinMain.h"
 
+class QWidget;
 class TAnalysisWindow;
+
+// The page of the analysis window's tab whose title (without its mnemonic)
+// is title, made current; a missing tab ends the test program.
+QWidget* ShowTab(TAnalysisWindow* window, const QString& title);
 
 class TMainWindowFixture : public QObject {
     Q_OBJECT

@@ -46,19 +46,6 @@ namespace {
 
 constexpr int SolutionGoalEquivalence = TSolutionTab::EquivalenceGoal;
 
-// The page of the tab whose title (without its mnemonic) is title, made current.
-QWidget* ShowTab(TAnalysisWindow* window, const QString& title)
-{
-    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("Tabs"));
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i).remove(QLatin1Char('&')) == title) {
-            tabs->setCurrentIndex(i);
-            return tabs->widget(i);
-        }
-    qFatal("no tab %s", qPrintable(title));
-    return nullptr;
-}
-
 // Types text into a field that is empty first, and presses Enter, as a user
 // does; QTest types ASCII alone, so a formula's signs are pasted.
 void TypeAndEnter(QWidget* field, const QString& text)

@@ -10,6 +10,19 @@ void Overflow(bool overflow)
     if (overflow) throw std::overflow_error("64 бита");
 }
 
+bool Holds(TCompare op, std::int64_t a, std::int64_t b)
+{
+    switch (op) {
+    case TCompare::Less: return a < b;
+    case TCompare::Greater: return a > b;
+    case TCompare::LessEqual: return a <= b;
+    case TCompare::GreaterEqual: return a >= b;
+    case TCompare::Equal: return a == b;
+    case TCompare::NotEqual: return a != b;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool IsRussianVowel(char32_t c)
@@ -57,14 +70,7 @@ std::uint32_t TNumberEvaluator::Atoms(const std::int64_t* values) const
             switch (atom.Kind) {
             case TAtomKind::Compare: {
                 const std::int64_t a = Term(atom.Left, values), b = Term(atom.Right, values);
-                switch (atom.Op) {
-                case TCompare::Less: value = a < b; break;
-                case TCompare::Greater: value = a > b; break;
-                case TCompare::LessEqual: value = a <= b; break;
-                case TCompare::GreaterEqual: value = a >= b; break;
-                case TCompare::Equal: value = a == b; break;
-                case TCompare::NotEqual: value = a != b; break;
-                }
+                value = Holds(atom.Op, a, b);
                 break;
             }
             case TAtomKind::Divides: {
@@ -117,14 +123,7 @@ std::uint32_t TNumberEvaluator::WordAtoms(const std::u32string& word) const
             const TNumberTerm& r = FStatement.Terms[atom.Right];
             const std::int64_t a = l.Kind == TTermKind::LetterCount ? size : Term(atom.Left, nullptr);
             const std::int64_t b = r.Kind == TTermKind::LetterCount ? size : Term(atom.Right, nullptr);
-            switch (atom.Op) {
-            case TCompare::Less: value = a < b; break;
-            case TCompare::Greater: value = a > b; break;
-            case TCompare::LessEqual: value = a <= b; break;
-            case TCompare::GreaterEqual: value = a >= b; break;
-            case TCompare::Equal: value = a == b; break;
-            case TCompare::NotEqual: value = a != b; break;
-            }
+            value = Holds(atom.Op, a, b);
         }
         if (value) bits |= 1u << j;
     }

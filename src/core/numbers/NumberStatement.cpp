@@ -264,6 +264,17 @@ struct TValue {
     bool BareNand = false;    // a condition whose top is ↑ or ↓, not in brackets
 };
 
+// A value over the tokens from start to end: a term, or a condition (Bool).
+TValue Spanned(int index, int start, int end, bool condition = false)
+{
+    TValue v;
+    v.Bool = condition;
+    v.Index = index;
+    v.Start = start;
+    v.End = end;
+    return v;
+}
+
 struct TDescribed {
     std::string Bound;  // key of the bound variable
     int Begin = 0, End = 0;  // its condition's tokens
@@ -486,12 +497,7 @@ TValue TParser::Combine(TBoolOp op, const TValue& a, const TValue& b, int opPosi
     RequireBool(b, "Справа от логической операции");
     if (a.BareNand || b.BareNand)
         Refuse(opPosition, "↑ и ↓ без скобок рядом с другой операцией читаются по-разному: поставьте скобки.");
-    TValue v;
-    v.Bool = true;
-    v.Index = Node(op, a.Index, b.Index);
-    v.Start = a.Start;
-    v.End = b.End;
-    return v;
+    return Spanned(Node(op, a.Index, b.Index), a.Start, b.End, true);
 }
 
 TValue TParser::Equivalence()
@@ -660,12 +666,7 @@ TValue TParser::Relation()
                 atom.Position = start;
                 ++FPos;
                 if (FWordPosition < 0) FWordPosition = start;
-                TValue v;
-                v.Bool = true;
-                v.Start = start;
-                v.End = FTokens[FPos - 1].End;
-                v.Index = Node(TBoolOp::Atom, Atom(atom));
-                return v;
+                return Spanned(Node(TBoolOp::Atom, Atom(atom)), start, FTokens[FPos - 1].End, true);
             }
     }
     const TValue left = BitAnd();
@@ -679,12 +680,7 @@ TValue TParser::Relation()
         atom.Odd = t.Key == "нечетное";
         atom.Left = left.Index;
         atom.Position = left.Start;
-        TValue v;
-        v.Bool = true;
-        v.Start = left.Start;
-        v.End = t.End;
-        v.Index = Node(TBoolOp::Atom, Atom(atom));
-        return v;
+        return Spanned(Node(TBoolOp::Atom, Atom(atom)), left.Start, t.End, true);
     }
     if (t.Kind != TTok::Symbol) return left;
     switch (t.Sym) {
@@ -715,12 +711,7 @@ TValue TParser::Relation()
     atom.Left = left.Index;
     atom.Right = right.Index;
     atom.Position = left.Start;
-    TValue v;
-    v.Bool = true;
-    v.Start = left.Start;
-    v.End = right.End;
-    v.Index = Node(TBoolOp::Atom, Atom(atom));
-    return v;
+    return Spanned(Node(TBoolOp::Atom, Atom(atom)), left.Start, right.End, true);
 }
 
 TValue TParser::BitAnd()
@@ -734,12 +725,8 @@ TValue TParser::BitAnd()
         RequireTerm(right, "Справа от &");
         if (left.Arithmetic || right.Arithmetic)
             Refuse(at, "& рядом с + − * без скобок читается по-разному: поставьте скобки, например x & (A + 1).");
-        TValue v;
-        v.Index = Term(TTermKind::BitAnd, 0, left.Index, right.Index);
-        v.Start = left.Start;
-        v.End = right.End;
-        v.BitAnd = true;
-        left = v;
+        left = Spanned(Term(TTermKind::BitAnd, 0, left.Index, right.Index), left.Start, right.End);
+        left.BitAnd = true;
     }
     return left;
 }
@@ -756,12 +743,8 @@ TValue TParser::Sum()
         RequireTerm(right, "Справа от знака");
         if (left.BitAnd || right.BitAnd)
             Refuse(at, "& рядом с + − без скобок читается по-разному: поставьте скобки.");
-        TValue v;
-        v.Index = Term(kind, 0, left.Index, right.Index);
-        v.Start = left.Start;
-        v.End = right.End;
-        v.Arithmetic = true;
-        left = v;
+        left = Spanned(Term(kind, 0, left.Index, right.Index), left.Start, right.End);
+        left.Arithmetic = true;
     }
     return left;
 }
@@ -786,12 +769,8 @@ TValue TParser::Product()
         const TNumberTerm& r = FResult.Terms[right.Index];
         if (kind != TTermKind::Multiply && r.Kind == TTermKind::Constant && r.Value == 0)
             Refuse(right.Start, "деление на нуль.");
-        TValue v;
-        v.Index = Term(kind, 0, left.Index, right.Index);
-        v.Start = left.Start;
-        v.End = right.End;
-        v.Arithmetic = true;
-        left = v;
+        left = Spanned(Term(kind, 0, left.Index, right.Index), left.Start, right.End);
+        left.Arithmetic = true;
     }
     return left;
 }

@@ -183,14 +183,7 @@ void TFormPanel::SetForm(TWriter writer, std::uint64_t terms, const QString& not
     ++FGeneration;
     const QString count = (atLeast ? QStringLiteral("не менее ") : QString()) + QString::number(terms);
     lblTitle->setText(QStringLiteral("<b>%1</b> \u2014 %2: %3").arg(FTitle, FTermWord, count));
-    lblStatus->hide();
-    lblNote->setText(note);
-    lblNote->setVisible(!note.isEmpty());
-    Progress->hide();
-    btnCancel->hide();
-    FCancel = nullptr;
-    btnCopy->setEnabled(true);
-    btnSave->setEnabled(true);
+    ShowSettled(note, true);
     Text->setPlainText(QStringLiteral("пишется\u2026"));
 
     const unsigned generation = FGeneration;
@@ -228,14 +221,7 @@ void TFormPanel::SetUnavailable(const QString& note)
     FWriter = nullptr;
     ++FGeneration;
     lblTitle->setText(QStringLiteral("<b>%1</b>").arg(FTitle));
-    lblStatus->hide();
-    lblNote->setText(note);
-    lblNote->setVisible(!note.isEmpty());
-    Progress->hide();
-    btnCancel->hide();
-    FCancel = nullptr;
-    btnCopy->setEnabled(false);
-    btnSave->setEnabled(false);
+    ShowSettled(note, false);
     Text->clear();
 }
 
@@ -418,4 +404,16 @@ void TFormPanel::Started()
 void TFormPanel::Ended()
 {
     --FJobs;
+}
+
+void TFormPanel::ShowSettled(const QString& note, bool canCopy)
+{
+    lblStatus->hide();
+    lblNote->setText(note);
+    lblNote->setVisible(!note.isEmpty());
+    Progress->hide();
+    btnCancel->hide();
+    FCancel = nullptr;
+    btnCopy->setEnabled(canCopy);
+    btnSave->setEnabled(canCopy);
 }

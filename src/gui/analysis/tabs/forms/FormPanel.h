@@ -64,6 +64,8 @@ public:
     static constexpr std::uint64_t MaxClipboardBytes = std::uint64_t{64} << 20;
 
 private:
+    // The panel between searches: the note under the title, no progress, Copy and Save as given.
+    void ShowSettled(const QString& note, bool canCopy);
     void Started();
     void Ended();
 
